@@ -1,0 +1,55 @@
+#include "TestApp.h"
+
+#include <chrono>
+
+namespace {
+
+/// Stops a nested event loop when its timer fires.
+class LoopStopper : public FXObject {
+    FXDECLARE(LoopStopper)
+public:
+    FXuint stopped = 0;
+    enum { ID_STOP = 1 };
+    long onStop(FXObject*, FXSelector, void*) {
+        stopped = 1;
+        return 1;
+    }
+};
+
+FXDEFMAP(LoopStopper) LoopStopperMap[] = {
+    FXMAPFUNC(SEL_TIMEOUT, LoopStopper::ID_STOP, LoopStopper::onStop),
+};
+FXIMPLEMENT(LoopStopper, FXObject, LoopStopperMap, ARRAYNUMBER(LoopStopperMap))
+
+}  // namespace
+
+FXApp* testApp() {
+    static FXApp* app = [] {
+        static int argc = 1;
+        static char name[] = "plimo-tests";
+        static char* argv[] = {name, nullptr};
+        auto* a = new FXApp("Plimo", "Plimo Fox");
+        a->init(argc, argv);
+        a->create();
+        return a;
+    }();
+    return app;
+}
+
+void runEventLoopFor(FXuint ms) {
+    LoopStopper stopper;
+    testApp()->addTimeout(&stopper, LoopStopper::ID_STOP, ms);
+    testApp()->runUntil(stopper.stopped);
+    testApp()->removeTimeout(&stopper, LoopStopper::ID_STOP);
+}
+
+bool runEventLoopUntil(const std::function<bool()>& done, FXuint ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && std::chrono::steady_clock::now() < deadline) runEventLoopFor(5);
+    return done();
+}
+
+void drainEvents() {
+    testApp()->flush(true);
+    testApp()->runWhileEvents();
+}

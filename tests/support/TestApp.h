@@ -1,0 +1,24 @@
+// The one toolkit application of a test program, and a way to run its event
+// loop for a while. Needs an X display (the suite runs under Xvfb).
+#ifndef PLIMO_TESTS_TESTAPP_H
+#define PLIMO_TESTS_TESTAPP_H
+
+#include <fx.h>
+
+#include <functional>
+
+/// The process's application object, created and initialised on first use.
+FXApp* testApp();
+
+/// Runs the event loop (events, timers, chores) for about `ms` milliseconds.
+void runEventLoopFor(FXuint ms);
+
+/// Runs the event loop until `done` returns true or `ms` milliseconds pass;
+/// returns the last value of `done`.
+bool runEventLoopUntil(const std::function<bool()>& done, FXuint ms);
+
+/// Handles every event already queued, then returns (chores and timers that
+/// fall due meanwhile run too).
+void drainEvents();
+
+#endif
