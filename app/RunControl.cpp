@@ -1,0 +1,122 @@
+// Run control: the step chore, Start and Pause, and the one redraw of both canvases.
+#include "PlimoWindow.h"
+
+#include "Renderers.h"
+#include "ViewSettings.h"
+#include "WaveField.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+constexpr double FULL_TURN = 360.0;         ///< degrees; the spin wraps after it
+constexpr double SPIN_PER_STEP = 1.0;       ///< degrees the model turns per step
+constexpr int MODEL_FLIP = 180;             ///< the dials' zero shows the model upright
+constexpr float ZOOM3D_PER_UNIT = 0.14285715f;  ///< nearest float to 1/7
+constexpr float ZOOM2D_PER_UNIT = 0.125f;
+constexpr float NO_LIFT = 0.0f;
+
+}  // namespace
+
+// Paint requests redraw both canvases.
+long PlimoWindow::onCanvasPaint(FXObject*, FXSelector, void*) {
+    redrawViews();
+    return 1;
+}
+
+// One simulation step: spin, phase, field, picture, next chore.
+long PlimoWindow::onChoreStep(FXObject*, FXSelector, void*) {
+    chore = FALSE;  // the toolkit took it off its list before calling us
+    if (autoRotate) {
+        spinAngle += SPIN_PER_STEP;
+        if (spinAngle > FULL_TURN) spinAngle -= FULL_TURN;
+    }
+    sourcePhase = nextSourcePhase(sourcePhase, timeStep);
+    waveField.stepField(sourcePhase, timeStep, cellSpacingX, pulsationOn);
+    redrawViews();
+    queueStep();
+    return 1;
+}
+
+// Chores are keyed by target and message, so a second one replaces the first.
+void PlimoWindow::queueStep() {
+    getApp()->addChore(this, ID_CHORE);
+    chore = TRUE;
+}
+
+long PlimoWindow::onCmdStart(FXObject*, FXSelector, void*) {
+    running = 1;
+    queueStep();
+    return 1;
+}
+
+long PlimoWindow::onCmdPause(FXObject*, FXSelector, void*) {
+    running = 0;
+    if (chore) {
+        getApp()->removeChore(this, ID_CHORE);
+        chore = FALSE;
+    }
+    return 1;
+}
+
+// Start can be pressed only while paused.
+long PlimoWindow::onUpdStart(FXObject* sender, FXSelector, void*) {
+    auto* button = static_cast<FXWindow*>(sender);
+    if (running) button->disable();
+    else button->enable();
+    return 1;
+}
+
+// Pause can be pressed only while running.
+long PlimoWindow::onUpdPause(FXObject* sender, FXSelector, void*) {
+    auto* button = static_cast<FXWindow*>(sender);
+    if (running) button->enable();
+    else button->disable();
+    return 1;
+}
+
+// The simulation view, then the editor map unless a wall line is being dragged
+// on it: the drag's preview must stay on screen between pointer motions.
+void PlimoWindow::redrawViews() {
+    drawSimulationView();
+    if (lineDragging) return;
+    drawEditorMap(nullptr);
+}
+
+// Draw the simulation view in the current mode and present it. A canvas with
+// no area is skipped: the renderers would divide by its size.
+void PlimoWindow::drawSimulationView() {
+    const FXint width = canvas->getWidth();
+    const FXint height = canvas->getHeight();
+    if (width <= 0 || height <= 0 || !canvas->makeCurrent()) return;
+    glViewport(0, 0, width, height);
+    switch (viewMode) {
+    case VIEW_3D:
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawSurface3D(waveField, static_cast<double>(width) / static_cast<double>(height),
+                      static_cast<int>(spinAngle), rotX + MODEL_FLIP, rotY, rotZ, zoom3d * ZOOM3D_PER_UNIT, NO_LIFT);
+        break;
+    case VIEW_LINES_2D:
+        drawLines2D(waveField, width, height, zoom2d * ZOOM2D_PER_UNIT);
+        break;
+    case VIEW_FLAT_2D:
+        drawFlat2D(waveField, width, height, 0.0f);
+        break;
+    }
+    if (glvisual->isDoubleBuffer()) canvas->swapBuffers();
+    canvas->makeNonCurrent();
+}
+
+// Draw the editor map's cells and sources, then `overlay` if given, and
+// present it. Skipped for a canvas with no area.
+void PlimoWindow::drawEditorMap(void (PlimoWindow::*overlay)()) {
+    const FXint width = editCanvas->getWidth();
+    const FXint height = editCanvas->getHeight();
+    if (width <= 0 || height <= 0 || !editCanvas->makeCurrent()) return;
+    glViewport(0, 0, width, height);
+    drawEditorCells(waveField, width, height);
+    drawSources(waveField, width, height);
+    if (overlay) (this->*overlay)();
+    if (editGlvisual->isDoubleBuffer()) editCanvas->swapBuffers();
+    editCanvas->makeNonCurrent();
+}

@@ -1,0 +1,179 @@
+// The control panel driven with the toolkit's own events: the exclusive view
+// type buttons, the options and their greying, the dials and Clear.
+#include "window_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// One switch of the view type: the button marked first, the one clicked next,
+// and the settings that must hold afterwards.
+struct ViewTypeCase {
+    const char* from;
+    const char* to;
+    int viewMode, checkerOn, lines3dOn;
+};
+
+class ControlsTest : public WindowTest {
+protected:
+    FXRadioButton* radio(const char* label) {
+        for (FXRadioButton* b : {window->model3dRadio, window->checkerRadio, window->lines3dRadio}) {
+            if (b->getText() == label) return b;
+        }
+        // The two 2-D buttons are found through the group they sit in.
+        FXWindow* group = window->model3dRadio->getParent();
+        for (FXWindow* child = group->getFirst(); child; child = child->getNext()) {
+            auto* button = dynamic_cast<FXRadioButton*>(child);
+            if (button && button->getText() == label) return button;
+        }
+        ADD_FAILURE() << "no radio button " << label;
+        return nullptr;
+    }
+
+    int markedCount() {
+        int marked = 0;
+        FXWindow* group = window->model3dRadio->getParent();
+        for (FXWindow* child = group->getFirst(); child; child = child->getNext()) {
+            auto* button = dynamic_cast<FXRadioButton*>(child);
+            if (button && button->getCheck()) ++marked;
+        }
+        return marked;
+    }
+};
+
+TEST_F(ControlsTest, ViewTypeButtonsAreExclusiveAndLoserReportsFirst) {
+    const ViewTypeCase cases[] = {
+        {"Kratka 3D", "Prosty 2D", VIEW_FLAT_2D, 0, 0},
+        {"Model 3D", "Linie 3D", VIEW_3D, 0, 1},
+        {"Linie 2D", "Model 3D", VIEW_3D, 0, 0},
+        {"Kratka 3D", "Linie 3D", VIEW_3D, 0, 1},
+        {"Linie 3D", "Linie 2D", VIEW_LINES_2D, 0, 0},
+        {"Prosty 2D", "Kratka 3D", VIEW_3D, 1, 0},
+    };
+    for (bool keyboard : {false, true}) {
+        for (const ViewTypeCase& c : cases) {
+            SCOPED_TRACE(std::string(c.from) + " -> " + c.to + (keyboard ? " (keyboard)" : " (mouse)"));
+            keyboard ? pressSpace(radio(c.from)) : click(radio(c.from));
+            keyboard ? pressSpace(radio(c.to)) : click(radio(c.to));
+            EXPECT_TRUE(radio(c.to)->getCheck());
+            EXPECT_FALSE(radio(c.from)->getCheck());
+            EXPECT_EQ(markedCount(), 1);
+            EXPECT_EQ(viewMode, c.viewMode);
+            EXPECT_EQ(checkerOn, c.checkerOn);
+            EXPECT_EQ(lines3dOn, c.lines3dOn);
+            EXPECT_EQ(window->checkerRadio->getCheck(), c.checkerOn != 0);
+            EXPECT_EQ(window->lines3dRadio->getCheck(), c.lines3dOn != 0);
+        }
+    }
+}
+
+TEST_F(ControlsTest, ClickOnTheMarkedButtonChangesNothing) {
+    click(radio("Kratka 3D"));
+    ASSERT_EQ(checkerOn, 1);
+    click(radio("Kratka 3D"));
+    pressSpace(radio("Kratka 3D"));
+    EXPECT_EQ(checkerOn, 1) << "a second command would have toggled it off";
+    EXPECT_TRUE(window->checkerRadio->getCheck());
+    EXPECT_EQ(markedCount(), 1);
+}
+
+TEST_F(ControlsTest, OptionsToggleTheirSettingsAndMarks) {
+    struct Option { FXCheckButton* button; int* setting; int start; };
+    const Option options[] = {
+        {window->fogCheck, &fogOn, 0},         {window->cubeCheck, &cubeOn, 0},
+        {window->axesCheck, &axesOn, 1},       {window->pulsationCheck, &pulsationOn, 1},
+        {window->autoRotateCheck, &autoRotate, 0},
+    };
+    updateControls();
+    for (const Option& o : options) {
+        SCOPED_TRACE(o.button->getText().text());
+        EXPECT_EQ(*o.setting, o.start);
+        click(o.button);
+        EXPECT_EQ(*o.setting, 1 - o.start);
+        EXPECT_EQ(o.button->getCheck(), *o.setting != 0);
+        click(o.button);
+        EXPECT_EQ(*o.setting, o.start);
+        EXPECT_EQ(o.button->getCheck(), *o.setting != 0);
+    }
+}
+
+TEST_F(ControlsTest, ThreeDOptionsGreyOutIn2DAndKeepTheirMarks) {
+    click(window->fogCheck);
+    click(window->autoRotateCheck);
+    ASSERT_EQ(fogOn, 1);
+    click(radio("Prosty 2D"));
+    updateControls();
+    for (FXCheckButton* b : {window->fogCheck, window->cubeCheck, window->autoRotateCheck})
+        EXPECT_FALSE(b->isEnabled()) << b->getText().text();
+    EXPECT_TRUE(window->axesCheck->isEnabled());
+    EXPECT_TRUE(window->pulsationCheck->isEnabled());
+    click(window->fogCheck);  // greyed: ignores the click
+    EXPECT_EQ(fogOn, 1);
+    EXPECT_TRUE(window->fogCheck->getCheck());
+    EXPECT_TRUE(window->autoRotateCheck->getCheck());
+
+    click(radio("Model 3D"));
+    updateControls();
+    for (FXCheckButton* b : {window->fogCheck, window->cubeCheck, window->autoRotateCheck})
+        EXPECT_TRUE(b->isEnabled()) << b->getText().text();
+    EXPECT_EQ(fogOn, 1);
+    EXPECT_EQ(autoRotate, 1);
+}
+
+// A dial reports its value as the user turns it: SEL_CHANGED while dragging,
+// SEL_COMMAND from the wheel. Both must reach the settings.
+void turnDial(FXDial* dial, FXint value, FXuint how) {
+    dial->setValue(value);
+    dial->getTarget()->handle(dial, FXSEL(how, dial->getSelector()), reinterpret_cast<void*>(static_cast<FXival>(value)));
+}
+
+TEST_F(ControlsTest, DialsSetRotationAndTheZoomOfTheShownView) {
+    for (FXuint how : {SEL_CHANGED, SEL_COMMAND}) {
+        resetViewSettings();
+        turnDial(window->rotXDial, 30, how);
+        turnDial(window->rotYDial, 40, how);
+        turnDial(window->rotZDial, 350, how);
+        EXPECT_EQ(rotX, 30);
+        EXPECT_EQ(rotY, 40);
+        EXPECT_EQ(rotZ, 350);
+
+        turnDial(window->zoomDial, 77, how);
+        EXPECT_EQ(zoom3d, 77.0f);
+        EXPECT_EQ(zoom2d, 0.0f);
+        click(radio("Linie 2D"));
+        EXPECT_EQ(window->zoomDial->getValue(), 77) << "a mode switch leaves the dial where it is";
+        EXPECT_EQ(zoom2d, 0.0f);
+        turnDial(window->zoomDial, -20, how);
+        EXPECT_EQ(zoom2d, -20.0f);
+        EXPECT_EQ(zoom3d, 77.0f);
+        click(radio("Prosty 2D"));
+        turnDial(window->zoomDial, 500, how);
+        EXPECT_EQ(zoom2d, -20.0f);
+        EXPECT_EQ(zoom3d, 77.0f);
+        click(radio("Model 3D"));
+    }
+}
+
+TEST_F(ControlsTest, WheelOnADialTurnsTheModel) {
+    FXEvent wheel = pointerAt(5, 5, 5, 5);
+    wheel.code = 120;  // one notch
+    send(window->rotYDial, SEL_MOUSEWHEEL, wheel);
+    EXPECT_NE(window->rotYDial->getValue(), 0);
+    EXPECT_EQ(rotY, window->rotYDial->getValue());
+}
+
+TEST_F(ControlsTest, ClearEmptiesTheFieldWhileRunningAndKeepsRunning) {
+    runEventLoopFor(30);
+    click(window->clearButton);
+    EXPECT_EQ(waveField.countFlag(CELL_WALL), 0);
+    EXPECT_EQ(waveField.countFlag(CELL_SOURCE), 0);
+    for (int at = 0; at < GRID_CELLS; ++at) ASSERT_EQ(waveField.displacement[at], 0.0f);
+    EXPECT_EQ(window->running, 1);
+    EXPECT_TRUE(testApp()->hasChore(window, PlimoWindow::ID_CHORE));
+    const float phase = sourcePhase;
+    ASSERT_TRUE(runEventLoopUntil([&] { return sourcePhase != phase; }, 5000));
+    for (int at = 0; at < GRID_CELLS; ++at) ASSERT_EQ(waveField.displacement[at], 0.0f) << "nothing drives it";
+}
+
+}  // namespace
