@@ -343,6 +343,41 @@ TEST_F(Surface3DTest, SourcesAndWallsLookTheSameInEveryStyle) {
     }
 }
 
+// A wall line being dragged (marked cells) stands as boxes like a wall and
+// pins the surface around it; only real walls hide a neighbour's end side.
+TEST_F(Surface3DTest, MarkedCellsStandAsBoxesAndPinTheSurface) {
+    const struct {
+        std::int32_t flag;
+        int sides;  // quads of the three boxes' sides
+    } cases[] = {{CELL_WALL, 3 * 2 + 2}, {CELL_MARK, 3 * 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flag " << c.flag);
+        field->clearScene();
+        field->clearMarks();
+        for (int i = 35; i <= 45; ++i)
+            for (int j = 35; j <= 45; ++j) field->displacement[cellAt(i, j)] = 0.01f;
+        for (int a = 39; a <= 41; ++a) field->cellFlags[cellAt(a, 40)] |= c.flag;
+        const View view;
+        const auto primitives = capture(view);
+        const ObjectSpace space = modelSpace(view);
+        EXPECT_EQ(trianglesOf(primitives, WALL_TOP), 2 * 3);
+        EXPECT_EQ(trianglesOf(primitives, WALL_SIDE), 2 * c.sides);
+        // Surface vertices on the boxes' outline stay at 0; one cell away they move.
+        for (const auto& p : primitives) {
+            if (!isPolygon(p) || all(p, WALL_TOP) || all(p, WALL_SIDE) || all(p, RIM)) continue;
+            for (const FeedbackVertex& v : p.vertices) {
+                const auto o = space.toObject(v);
+                const int pi = meshIndex(o[0]), qi = meshIndex(o[1]);
+                if (pi >= 39 && pi <= 42 && qi >= 40 && qi <= 41) {
+                    EXPECT_NEAR(o[2], 0.0, 1e-3) << "vertex " << pi << ", " << qi;
+                } else if (pi >= 37 && pi <= 44 && (qi == 39 || qi == 42)) {
+                    EXPECT_NEAR(o[2], 0.02, 1e-3) << "vertex " << pi << ", " << qi;
+                }
+            }
+        }
+    }
+}
+
 // The checker parity advances only on ordinary cells, in drawing order (rows
 // of the second index outermost), so after a wall, mark or source cell the
 // pattern is inverted.
