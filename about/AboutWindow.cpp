@@ -58,14 +58,14 @@ constexpr FXint SEPARATOR_SIDE_PAD = 1;    ///< the groove line stops just short
 constexpr FXuint ANIM_INTERVAL_MS = 10;    ///< one ball frame per timer tick
 constexpr int FORCED_REFRESH_TICKS = 256;  ///< ticks that refresh the whole interface after opening
 constexpr GLfloat BALL_POINT_SIZE = 5.0f;  ///< the ball's diameter, pixels
-const FXColor TEXT_COLOUR = FXRGB(0, 0, 0);
+const FXColor TEXT_COLOUR = FXRGB(0, 0, 0);  ///< black
 
 }  // namespace
 
 // Map
 // clang-format off
 FXDEFMAP(AboutWindow) AboutWindowMap[] = {
-    //________Message_Type_________ID____________________________Message_Handler_______
+    //________Message_Type_____________ID____________________________Message_Handler__________
     FXMAPFUNC(SEL_TIMEOUT,           AboutWindow::ID_ABOUTTIMEOUT, AboutWindow::onAboutTimeout),
     FXMAPFUNC(SEL_LEFTBUTTONPRESS,   AboutWindow::ID_ABOUTCANVAS,  AboutWindow::onBallPress),
     FXMAPFUNC(SEL_MOTION,            AboutWindow::ID_ABOUTCANVAS,  AboutWindow::onBallMotion),
@@ -80,23 +80,22 @@ AboutWindow::AboutWindow(FXWindow* owner, const FXString& title)
     : FXDialogBox(owner, title, DECOR_TITLE | DECOR_CLOSE | DECOR_BORDER | DECOR_RESIZE, ABOUT_X, ABOUT_Y,
                   ABOUT_WIDTH, ABOUT_HEIGHT, ABOUT_PAD, ABOUT_PAD, ABOUT_PAD, ABOUT_PAD, FRAME_SPACING,
                   FRAME_SPACING) {
+    const FXuint fill = LAYOUT_FILL_X | LAYOUT_FILL_Y;
     // The fixed size wins over the fill hints: a square at the top left.
-    canvasFrame = new FXVerticalFrame(this, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0,
-                                      0, BALL_CANVAS_SIZE, BALL_CANVAS_SIZE, 0, 0, 0, 0, FRAME_SPACING,
-                                      FRAME_SPACING);
+    canvasFrame = new FXVerticalFrame(this, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT | fill, 0, 0, BALL_CANVAS_SIZE,
+                                      BALL_CANVAS_SIZE, 0, 0, 0, 0, FRAME_SPACING, FRAME_SPACING);
     aboutVisual = new FXGLVisual(getApp(), VISUAL_DOUBLEBUFFER);
-    aboutCanvas = new FXGLCanvas(canvasFrame, aboutVisual, this, ID_ABOUTCANVAS, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    bodyFrame = new FXHorizontalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, FRAME_PAD, FRAME_PAD,
-                                      FRAME_PAD, FRAME_PAD, FRAME_SPACING, FRAME_SPACING);
-    textColumn = new FXVerticalFrame(bodyFrame, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, FRAME_PAD, FRAME_PAD,
-                                     FRAME_PAD, FRAME_PAD, FRAME_SPACING, FRAME_SPACING);
+    aboutCanvas = new FXGLCanvas(canvasFrame, aboutVisual, this, ID_ABOUTCANVAS, fill);
+    bodyFrame = new FXHorizontalFrame(this, fill, 0, 0, 0, 0, FRAME_PAD, FRAME_PAD, FRAME_PAD, FRAME_PAD,
+                                      FRAME_SPACING, FRAME_SPACING);
+    textColumn = new FXVerticalFrame(bodyFrame, fill, 0, 0, 0, 0, FRAME_PAD, FRAME_PAD, FRAME_PAD, FRAME_PAD,
+                                     FRAME_SPACING, FRAME_SPACING);
     textSeparator = new FXHorizontalSeparator(textColumn, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0,
                                               SEPARATOR_SIDE_PAD, SEPARATOR_SIDE_PAD, 0, 0);
-    textFrame = new FXVerticalFrame(textColumn, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0,
-                                    0, FRAME_PAD, FRAME_PAD, FRAME_PAD, FRAME_PAD, FRAME_SPACING, FRAME_SPACING);
+    textFrame = new FXVerticalFrame(textColumn, FRAME_SUNKEN | FRAME_THICK | fill, 0, 0, 0, 0, FRAME_PAD,
+                                    FRAME_PAD, FRAME_PAD, FRAME_PAD, FRAME_SPACING, FRAME_SPACING);
     aboutText = new FXText(textFrame, nullptr, 0,
-                           TEXT_READONLY | TEXT_OVERSTRIKE | HSCROLLER_NEVER | VSCROLLER_NEVER | LAYOUT_FILL_X |
-                               LAYOUT_FILL_Y);
+                           TEXT_READONLY | TEXT_OVERSTRIKE | HSCROLLER_NEVER | VSCROLLER_NEVER | fill);
     aboutText->setTextColor(TEXT_COLOUR);
     getApp()->addTimeout(this, ID_ABOUTTIMEOUT, ANIM_INTERVAL_MS);
     lineBreak = "\n";

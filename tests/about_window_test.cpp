@@ -186,8 +186,8 @@ Pixels screenPixels(FXGLCanvas* canvas) {
     const int w = canvas->getWidth(), h = canvas->getHeight();
     Pixels px(static_cast<size_t>(w) * h * 3);
     testApp()->flush(true);
-    XImage* image = XGetImage(static_cast<Display*>(testApp()->getDisplay()), canvas->id(), 0, 0, w, h, AllPlanes,
-                              ZPixmap);
+    Display* display = static_cast<Display*>(testApp()->getDisplay());
+    XImage* image = XGetImage(display, canvas->id(), 0, 0, w, h, AllPlanes, ZPixmap);
     EXPECT_NE(image, nullptr);
     if (!image) return px;
     EXPECT_EQ(image->red_mask, 0xff0000ul);
@@ -255,9 +255,9 @@ protected:
         auto w = makeAbout();
         w->create();
         w->show(PLACEMENT_DEFAULT);
+        FXGLCanvas* canvas = w->getCanvas();
         const bool ready = runEventLoopUntil(
-            [&] { return w->getCanvas()->getWidth() == 50 && w->getCanvas()->shown() && w->getTickCount() >= 3; },
-            5000);
+            [&] { return canvas->getWidth() == 50 && canvas->shown() && w->getTickCount() >= 3; }, 5000);
         EXPECT_TRUE(ready) << "the dialog was laid out and ticked";
         testApp()->removeTimeout(w.get(), AboutWindow::ID_ABOUTTIMEOUT);
         return w;
