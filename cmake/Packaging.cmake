@@ -6,12 +6,13 @@ set(CPACK_PACKAGE_NAME plimo)
 set(CPACK_PACKAGE_VENDOR "Dalmorek")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ripple tank for school physics lessons")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Plimo (Polish: symulator fal na wodzie do lekcji fizyki) simulates waves on water "
-  "in a square tank. Point sources send out circular wave fronts that reflect from "
-  "walls drawn with the mouse, pass through their openings and interfere. The surface "
-  "is shown in 3-D or 2-D views drawn with OpenGL. The user interface is in Polish.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+# Debian shows the long description as written: one line per line here.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Plimo (in Polish: symulator fal na wodzie do lekcji fizyki) simulates waves"
+  "on water in a square tank. Point sources send out circular wave fronts that"
+  "reflect from walls drawn with the mouse, pass through their openings and"
+  "interfere. The surface is shown in 3-D or 2-D views drawn with OpenGL."
+  "The user interface is in Polish.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
