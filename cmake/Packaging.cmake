@@ -1,0 +1,41 @@
+# The Debian package: `cpack -G DEB` in a release build directory writes
+# plimo_<version>-<revision>_<arch>.deb with the binary, menu entry, icons and manual page.
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME plimo)
+set(CPACK_PACKAGE_VENDOR "Dalmorek")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ripple tank for school physics lessons")
+# Debian shows the long description as written: one line per line here.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Plimo (in Polish: symulator fal na wodzie do lekcji fizyki) simulates waves"
+  "on water in a square tank. Point sources send out circular wave fronts that"
+  "reflect from walls drawn with the mouse, pass through their openings and"
+  "interfere. The surface is shown in 3-D or 2-D views drawn with OpenGL."
+  "The user interface is in Polish.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Plimo maintainers <plimo@example.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+# The runtime dependencies are read from the binary itself by dpkg-shlibdeps: that
+# names exactly the libraries it links (FOX, GL, GLU, X11, the C and C++ runtimes) with
+# the lowest versions that provide the symbols it uses, and it cannot drift from the
+# link line the way a hand-kept list would. scripts/check-package verifies the result.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Debian's own file name: plimo_1.2.0-1_amd64.deb.
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+execute_process(COMMAND dpkg --print-architecture
+                OUTPUT_VARIABLE plimo_deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT plimo_deb_arch)
+  set(plimo_deb_arch ${CMAKE_SYSTEM_PROCESSOR})
+endif()
+set(CPACK_PACKAGE_FILE_NAME
+  "${CPACK_PACKAGE_NAME}_${CPACK_PACKAGE_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}_${plimo_deb_arch}")
+
+include(CPack)
