@@ -54,6 +54,7 @@ FXDEFMAP(PlimoWindow) PlimoWindowMap[] = {
     FXMAPFUNC(SEL_MOTION,           PlimoWindow::ID_EDITCANVAS,PlimoWindow::onEditMotion),
     FXMAPFUNC(SEL_RIGHTBUTTONRELEASE,PlimoWindow::ID_EDITCANVAS,PlimoWindow::onEditRightBtnRelease),
     FXMAPFUNC(SEL_RIGHTBUTTONPRESS, PlimoWindow::ID_EDITCANVAS,PlimoWindow::onIgnore),
+    FXMAPFUNC(SEL_COMMAND,          PlimoWindow::ID_ABOUT,     PlimoWindow::onCmdAbout),
     FXMAPFUNC(SEL_UPDATE,           PlimoWindow::ID_ABOUT,     PlimoWindow::onIgnore),
     FXMAPFUNC(SEL_COMMAND,          PlimoWindow::ID_CLEAR,     PlimoWindow::onCmdClear),
     FXMAPFUNC(SEL_UPDATE,           PlimoWindow::ID_CLEAR,     PlimoWindow::onIgnore),

@@ -129,6 +129,7 @@ public:
     long onChgRotZ(FXObject*, FXSelector, void*);
     long onChgZoom(FXObject*, FXSelector, void*);
     long onCmdClear(FXObject*, FXSelector, void*);
+    long onCmdAbout(FXObject*, FXSelector, void*);
 
     // Mouse on the simulation view.
     long onViewLeftBtnPress(FXObject*, FXSelector, void*);
