@@ -281,7 +281,8 @@ void vertexColour(const WaveField& field, int p, int q) {
         return;
     }
     const double h = vertexHeight(field, p, q);
-    glColor3f(static_cast<float>(REST_RED + RED_PER_HEIGHT * h), static_cast<float>(REST_GREEN + GREEN_PER_HEIGHT * h),
+    glColor3f(static_cast<float>(REST_RED + RED_PER_HEIGHT * h),
+              static_cast<float>(REST_GREEN + GREEN_PER_HEIGHT * h),
               static_cast<float>(REST_BLUE + BLUE_PER_HEIGHT * h));
 }
 
