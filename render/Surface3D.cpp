@@ -61,6 +61,9 @@ constexpr float AXIS_HEAD_BACK = 0.32f;
 constexpr float AXIS_HEAD_SIDE = 0.08f;
 constexpr float AXIS_Z_TIP = 1.1f;
 constexpr float AXIS_Z_HEAD = 1.02f;
+constexpr float AXIS_X_COLOUR[] = {1.0f, 0.0f, 0.0f};  // red along the first index
+constexpr float AXIS_Y_COLOUR[] = {0.0f, 1.0f, 0.0f};  // green along the second index
+constexpr float AXIS_Z_COLOUR[] = {0.0f, 0.0f, 1.0f};  // blue along the height
 
 // Cube: two walls and a floor just outside the mesh on its low-x and low-y sides.
 constexpr float CUBE_WALL_COLOUR[] = {0.444f, 0.433f, 0.422f};
@@ -72,6 +75,7 @@ constexpr float CUBE_HALF_HEIGHT = 2.55f;  // floor at -2.55, wall tops at +2.55
 /// The first checker cell of a frame is black: the parity is inverted before use.
 constexpr int CHECKER_START = 1;
 
+// True when cell (i, j) carries any bit of `flag`.
 bool hasFlag(const WaveField& field, int i, int j, std::int32_t flag) {
     return (field.cellFlags[cellAt(i, j)] & flag) != 0;
 }
@@ -94,21 +98,21 @@ void cellCorners(const WaveField& field, int a, int b) {
 void drawAxes() {
     glLineWidth(AXIS_WIDTH);
     glBegin(GL_LINES);
-    glColor3f(1.0f, 0.0f, 0.0f);
+    glColor3fv(AXIS_X_COLOUR);
     glVertex3f(0.0f, 0.0f, AXIS_BASE);
     glVertex3f(AXIS_TIP, 0.0f, AXIS_BASE);
     glVertex3f(AXIS_TIP, 0.0f, AXIS_BASE);
     glVertex3f(AXIS_HEAD_BACK, AXIS_HEAD_SIDE, AXIS_BASE);
     glVertex3f(AXIS_TIP, 0.0f, AXIS_BASE);
     glVertex3f(AXIS_HEAD_BACK, -AXIS_HEAD_SIDE, AXIS_BASE);
-    glColor3f(0.0f, 1.0f, 0.0f);
+    glColor3fv(AXIS_Y_COLOUR);
     glVertex3f(0.0f, 0.0f, AXIS_BASE);
     glVertex3f(0.0f, AXIS_TIP, AXIS_BASE);
     glVertex3f(0.0f, AXIS_TIP, AXIS_BASE);
     glVertex3f(-AXIS_HEAD_SIDE, AXIS_HEAD_BACK, AXIS_BASE);
     glVertex3f(0.0f, AXIS_TIP, AXIS_BASE);
     glVertex3f(AXIS_HEAD_SIDE, AXIS_HEAD_BACK, AXIS_BASE);
-    glColor3f(0.0f, 0.0f, 1.0f);
+    glColor3fv(AXIS_Z_COLOUR);
     glVertex3f(0.0f, 0.0f, AXIS_BASE);
     glVertex3f(0.0f, 0.0f, AXIS_Z_TIP);
     glVertex3f(0.0f, 0.0f, AXIS_Z_TIP);
@@ -277,7 +281,8 @@ void vertexColour(const WaveField& field, int p, int q) {
         return;
     }
     const double h = vertexHeight(field, p, q);
-    glColor3f(static_cast<float>(REST_RED + RED_PER_HEIGHT * h), static_cast<float>(REST_GREEN + GREEN_PER_HEIGHT * h),
+    glColor3f(static_cast<float>(REST_RED + RED_PER_HEIGHT * h),
+              static_cast<float>(REST_GREEN + GREEN_PER_HEIGHT * h),
               static_cast<float>(REST_BLUE + BLUE_PER_HEIGHT * h));
 }
 

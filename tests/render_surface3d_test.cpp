@@ -240,10 +240,10 @@ TEST_F(Surface3DTest, SolidFieldAtRestIsLevelWithRimWallsAndSource) {
         EXPECT_EQ(glowing, glowExpected);
         EXPECT_EQ(std::count_if(primitives.begin(), primitives.end(), isLine), 9);  // the axes
 
-        auto expectAt = [&](const FeedbackVertex& v, std::initializer_list<double> xs, std::initializer_list<double> ys,
-                            std::initializer_list<double> zs, const char* what) {
+        using Set = std::initializer_list<double>;
+        auto expectAt = [&](const FeedbackVertex& v, Set xs, Set ys, Set zs, const char* what) {
             const auto p = space.toObject(v);
-            auto near = [](double c, std::initializer_list<double> set) {
+            auto near = [](double c, Set set) {
                 for (double s : set)
                     if (std::fabs(c - s) < 1e-3) return true;
                 return false;
@@ -431,8 +431,8 @@ TEST_F(Surface3DTest, LinesStyleLeavesTheLowXEdgesToTheNeighbour) {
         if (!isLine(p) || !all(p, WHITE)) continue;
         const auto s = space.toObject(p.vertices[0]), e = space.toObject(p.vertices[1]);
         auto edge = std::make_tuple(meshIndex(s[0]), meshIndex(s[1]), meshIndex(e[0]), meshIndex(e[1]));
-        if (std::make_pair(std::get<2>(edge), std::get<3>(edge)) < std::make_pair(std::get<0>(edge), std::get<1>(edge)))
-            edge = std::make_tuple(std::get<2>(edge), std::get<3>(edge), std::get<0>(edge), std::get<1>(edge));
+        const auto [p0, q0, p1, q1] = edge;
+        if (std::make_pair(p1, q1) < std::make_pair(p0, q0)) edge = std::make_tuple(p1, q1, p0, q0);
         edges.insert(edge);
     }
     const struct {
@@ -585,7 +585,7 @@ TEST_F(Surface3DTest, FogFollowsItsSetting) {
         const auto w = modelSpace(view).toWindow(0.5, -0.5, 0.0);
         const Pixel& px = image.at(static_cast<int>(w[0]), static_cast<int>(w[1]));
         if (fog) {
-            // Part way from the pale surface (153, 153, 204) towards the fog (51, 128, 128).
+            // Faded from the pale surface (153, 153, 204) towards the fog (51, 128, 128).
             EXPECT_TRUE(px.r > 51 + 10 && px.r < 153 - 10) << px.r;
             EXPECT_TRUE(px.g > 128 && px.g < 153) << px.g;
             EXPECT_TRUE(px.b > 128 + 10 && px.b < 204 - 10) << px.b;
