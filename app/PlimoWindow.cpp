@@ -235,9 +235,15 @@ void PlimoWindow::create() {
 }
 
 // A window torn down while the loop still runs (tests do) must leave no chore
-// aimed at it.
+// aimed at it. The visuals and the icon are not children, so they are freed
+// here; each canvas goes before its visual, which it draws through.
 PlimoWindow::~PlimoWindow() {
     getApp()->removeChore(this, ID_CHORE);
+    delete canvas;
+    delete editCanvas;
+    delete glvisual;
+    delete editGlvisual;
+    delete getMiniIcon();
 }
 
 // Keep the simulation view's viewport on the whole canvas; the next frame shows it.
