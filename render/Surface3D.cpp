@@ -1,5 +1,6 @@
 // The 3-D view: camera, fog, the axis arrows, the partial cube, the rim and
 // the mesh of cells in the solid, checkerboard or wire-lines style.
+#include "Lens.h"
 #include "Renderers.h"
 #include "ViewSettings.h"
 
@@ -40,11 +41,7 @@ constexpr float WIRE_WIDTH = 1.0f;
 constexpr float FOG_COLOUR[] = {0.2f, 0.5f, 0.5f, 0.3f};
 constexpr float FOG_DENSITY = 0.039f;
 
-// Camera: 30 degrees vertical field of view, looking at the field's centre
-// from above, right and in front.
-constexpr double FIELD_OF_VIEW = 30.0;
-constexpr double NEAR_PLANE = 1.0;
-constexpr double FAR_PLANE = 100.0;
+// Camera: looking at the field's centre from above, right and in front.
 constexpr double EYE_X = 5.0, EYE_Y = 10.0, EYE_Z = 15.0;
 
 /// Fixed tilt about x that, with the half turn added to the x dial, stands the height axis up.

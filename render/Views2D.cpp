@@ -1,5 +1,6 @@
 // The two 2-D views of the simulation canvas: stacked profile lines and the
 // flat colour map, both seen from the front through the same camera.
+#include "Lens.h"
 #include "Renderers.h"
 
 #include <GL/gl.h>
@@ -7,11 +8,8 @@
 
 namespace {
 
-// Camera of both 2-D views: 30 degrees vertical field of view, from the front
-// and a little to the right, far enough for the scaled field to fit.
-constexpr double FIELD_OF_VIEW = 30.0;
-constexpr double NEAR_PLANE = 1.0;
-constexpr double FAR_PLANE = 100.0;
+// Camera of both 2-D views: from the front and a little to the right, far
+// enough for the scaled field to fit.
 constexpr double EYE_X = 5.0, EYE_Y = 0.0, EYE_Z = 90.0;
 
 // Lines view: x is stretched 4 units more than y and z so the rows read as profiles.
