@@ -6,20 +6,25 @@
 # compare). Every wait is bounded: conditions are polled, never slept on blindly.
 #
 #   plimo_start BINARY        start it; sets PLIMO_PID, PLIMO_WIN and WIN_X/Y/W/H
+#   wait_window PATTERN [SECONDS [IGNORED]]  prints the id of a window that shows up
+#   window_shown WIN          true while WIN exists and is mapped
 #   click X Y [BUTTON]        press and release at a window-relative point
-#   drag X0 Y0 X1 Y1 [BUTTON] press, move in small steps, release
+#   press X Y [BUTTON], glide X0 Y0 X1 Y1, release [BUTTON]
+#   drag X0 Y0 X1 Y1 [BUTTON] press, glide, release
 #   hot_key KEYS              focus the window, then type e.g. alt+p
 #   shot FILE [WIN]           screenshot of the window (default the main one)
 #   pixel FILE X Y            colour of one pixel, as srgb(r,g,b)
 #   count_colour FILE GEOM COLOUR FUZZ    pixels of GEOM (WxH+X+Y) near COLOUR
 #   count_solid FILE GEOM COLOUR FUZZ     the same, inside areas of that colour only
 #   differing FILE1 FILE2 GEOM            pixels of GEOM that differ
+#   paused                    true while "Start." is enabled (the "Kontrola" tab shown)
 #   wait_exit SECONDS         wait for the program; returns its exit code (124 on timeout)
 
 E2E_WINDOW_TIMEOUT=${E2E_WINDOW_TIMEOUT:-30}  # seconds; a cold Mesa start can be slow
 E2E_POLL=0.1                                  # seconds between two looks at a condition
 E2E_DRAG_STEPS=12                             # pointer moves per drag, so every cell on the way is seen
 MAIN_TITLE='^PlimoPL v1\.2'
+ABOUT_TITLE='^O Programie$'
 
 PLIMO_PID=
 PLIMO_WIN=
@@ -74,6 +79,11 @@ new_window() {
     return 1
 }
 
+# Window WIN exists and is mapped.
+window_shown() {
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
 # Sets WIN_X, WIN_Y, WIN_W and WIN_H to the position and size of window WIN.
 window_geometry() {
     local WINDOW X Y WIDTH HEIGHT SCREEN
@@ -94,9 +104,13 @@ plimo_start() {
     window_geometry "$PLIMO_WIN"
 }
 
-# Moves the pointer to window-relative X, Y and waits until it is there.
+# Moves the pointer to window-relative X, Y and waits until it is there. A
+# synced move onto the point where the pointer already is would wait in vain.
 pointer_to() {
-    xdotool mousemove --sync $((WIN_X + $1)) $((WIN_Y + $2))
+    local x=$((WIN_X + $1)) y=$((WIN_Y + $2)) X Y SCREEN WINDOW
+    eval "$(xdotool getmouselocation --shell)"
+    [ "$X" -eq "$x" ] && [ "$Y" -eq "$y" ] && return 0
+    xdotool mousemove --sync "$x" "$y"
 }
 
 # A click at window-relative X, Y with BUTTON (1 left, 3 right).
@@ -107,15 +121,28 @@ click() {
     xdotool mouseup "$button"
 }
 
-# A drag with BUTTON from X0, Y0 to X1, Y1 (window-relative), in small steps.
-drag() {
-    local x0=$1 y0=$2 x1=$3 y1=$4 button=${5:-1} k
-    pointer_to "$x0" "$y0"
-    xdotool mousedown "$button"
+# Presses BUTTON at window-relative X, Y and keeps it down.
+press() {
+    pointer_to "$1" "$2"
+    xdotool mousedown "${3:-1}"
+}
+
+# Lets BUTTON go where the pointer is.
+release() { xdotool mouseup "${1:-1}"; }
+
+# Moves the pointer from X0, Y0 to X1, Y1 (window-relative) in small steps.
+glide() {
+    local x0=$1 y0=$2 x1=$3 y1=$4 k
     for ((k = 1; k <= E2E_DRAG_STEPS; k++)); do
         pointer_to $((x0 + (x1 - x0) * k / E2E_DRAG_STEPS)) $((y0 + (y1 - y0) * k / E2E_DRAG_STEPS))
     done
-    xdotool mouseup "$button"
+}
+
+# A drag with BUTTON from X0, Y0 to X1, Y1 (window-relative).
+drag() {
+    press "$1" "$2" "${5:-1}"
+    glide "$@"
+    release "${5:-1}"
 }
 
 # Gives the main window the keyboard focus and types KEYS (synthetic events
@@ -142,13 +169,8 @@ pixel() {
 # Prints how many pixels of region GEOM (WxH+X+Y) of FILE lie within FUZZ (a
 # percentage, e.g. 10%) of COLOUR.
 count_colour() {
-    local file=$1 geom=$2 colour=$3 fuzz=$4 size total different
-    size=${geom%%+*}
-    total=$(( ${size%x*} * ${size#*x} ))
-    convert "$file" -crop "$geom" +repage -alpha off "$E2E_TMP/region.png"
-    convert -size "$size" "xc:$colour" "$E2E_TMP/plain.png"
-    different=$(compare -metric AE -fuzz "$fuzz" "$E2E_TMP/region.png" "$E2E_TMP/plain.png" null: 2>&1) || true
-    echo $((total - ${different%% *}))
+    convert "$1" -crop "$2" +repage -alpha off -fuzz "$4" -transparent "$3" -alpha extract -negate \
+        -format '%[fx:round(mean * w * h)]' info:
 }
 
 # Prints how many pixels of region GEOM of FILE lie, with all eight neighbours,
@@ -167,6 +189,12 @@ differing() {
     echo "${different%% *}"
 }
 
+# The simulation is paused: "Start." is enabled, which it is only then.
+paused() {
+    shot "$E2E_TMP/buttons.png"
+    [ "$(count_colour "$E2E_TMP/buttons.png" "$START_LABEL" black 10%)" -gt 0 ]
+}
+
 # Waits at most SECONDS for the program to end; returns its exit code, or 124
 # if it is still running.
 wait_exit() {
@@ -176,6 +204,9 @@ wait_exit() {
     PLIMO_PID=
     return "$code"
 }
+
+# Inverts a condition, for wait_until.
+not() { ! "$@"; }
 
 plimo_gone() { ! kill -0 "$PLIMO_PID" 2>/dev/null; }
 
@@ -198,7 +229,10 @@ RADIO_PROSTY2D=(480 153)
 BUTTON_CZYSC=(513 245)
 EDITOR_X=443 EDITOR_Y=87          # top-left corner of the 140 x 140 editor map
 EDITOR_MAP=140x140+443+87
+EDITOR_SIZE=140
 SIM_VIEW=400x385+15+44            # inside the simulation view, clear of its frame
+ABOUT_BALL=50x50+6+6              # the About window's ball canvas, relative to that window
+ABOUT_TEXT=200x190+20+85          # its text, black on white
 
 # Colours the program draws with.
 EDITOR_WALL='rgb(204,128,51)'     # orange wall cell on the map
@@ -206,6 +240,7 @@ EDITOR_SOURCE='rgb(255,255,0)'    # yellow source on the map
 EDITOR_PREVIEW='rgb(230,153,102)' # the wall line being dragged
 WALL_TOP_3D='rgb(153,128,102)'    # top of a wall box in the 3-D view
 SURFACE_3D='rgb(153,153,204)'     # the solid 3-D surface at rest
+SOURCE_3D='rgb(255,255,26)'       # a source patch in the 3-D view
 LINES_2D='rgb(122,196,255)'       # a profile line at rest
 FLAT_2D='rgb(51,38,26)'           # the flat view at rest
 WALL_FLAT_2D='rgb(204,153,102)'   # a wall cell in the flat view

@@ -16,12 +16,6 @@ view_moved_from() {
     [ "$(differing "$1" "$E2E_TMP/now.png" "$SIM_VIEW")" -gt 0 ]
 }
 
-# "Start." is enabled, which it is only while paused.
-start_enabled() {
-    shot "$E2E_TMP/buttons.png"
-    [ "$(count_colour "$E2E_TMP/buttons.png" "$START_LABEL" black 10%)" -gt 0 ]
-}
-
 # Two screenshots taken `settle` apart show the same simulation view.
 expect_still() {
     shot "$E2E_TMP/still1.png"
@@ -35,22 +29,22 @@ expect_still() {
 step "start: the view animates at once"
 plimo_start "$plimo"
 shot "$E2E_TMP/first.png"
-start_enabled && fail "\"Start.\" is enabled while the simulation runs"
+paused && fail "\"Start.\" is enabled while the simulation runs"
 wait_until "$motion" view_moved_from "$E2E_TMP/first.png" || fail "the view did not change within ${motion}s"
 
 step "\"&Pauza\" stops it"
 click "${BUTTON_PAUZA[@]}"
-wait_until 5 start_enabled || fail "\"Start.\" did not become enabled after \"&Pauza\""
+wait_until 5 paused || fail "\"Start.\" did not become enabled after \"&Pauza\""
 expect_still "after \"&Pauza\""
 
 step "\"Start.\" moves it again"
 shot "$E2E_TMP/paused.png"
 click "${BUTTON_START[@]}"
 wait_until "$motion" view_moved_from "$E2E_TMP/paused.png" || fail "the view stood still after \"Start.\""
-start_enabled && fail "\"Start.\" still enabled after it was pressed"
+wait_until 5 not paused || fail "\"Start.\" still enabled after it was pressed"
 
 step "Alt+P pauses as well"
 hot_key alt+p
-wait_until 5 start_enabled || fail "Alt+P did not pause"
+wait_until 5 paused || fail "Alt+P did not pause"
 expect_still "after Alt+P"
 echo "run_pause: ok"
