@@ -18,6 +18,11 @@ moved_from() {
     [ "$(differing "$1" "$E2E_TMP/now.png" "$2")" -gt 0 ]
 }
 window_gone() { ! window_shown "$1"; }
+# Window WIN shows black text where the About text belongs; leaves its screenshot in about.png.
+shows_text() {
+    shot "$E2E_TMP/about.png" "$1"
+    [ "$(count_colour "$E2E_TMP/about.png" "$ABOUT_TEXT" black 20%)" -gt 100 ]
+}
 
 # Opens the About window, checks it, and leaves its id in `about`.
 open_about() {
@@ -26,8 +31,7 @@ open_about() {
     click "${BUTTON_INFORMACJE[@]}"
     about=$(wait_window "$ABOUT_TITLE" "$wait_time" "$before") || fail "no window \"O Programie\""
 
-    shot "$E2E_TMP/about.png" "$about"
-    [ "$(count_colour "$E2E_TMP/about.png" "$ABOUT_TEXT" black 20%)" -gt 100 ] || fail "the About window shows no text"
+    wait_until "$wait_time" shows_text "$about" || fail "the About window shows no text"
     wait_until "$wait_time" moved_from "$E2E_TMP/about.png" "$ABOUT_BALL" "$about" \
         || fail "the ball of the About window does not move"
 

@@ -26,6 +26,7 @@ in_view() { count_colour "$E2E_TMP/now.png" "$SIM_VIEW" "$1" 4%; }
 # Window-relative point of the map point X, Y.
 map_point() { echo $(( EDITOR_X + $1 )) $(( EDITOR_Y + $2 )); }
 
+built_in_scene() { look; [ "$(on_map "$EDITOR_WALL")" -gt 0 ] && [ "$(on_map "$EDITOR_SOURCE")" -gt 0 ]; }
 empty() { look; [ "$(on_map "$EDITOR_WALL")" -eq 0 ] && [ "$(on_map "$EDITOR_SOURCE")" -eq 0 ] \
           && [ "$(in_view "$WALL_TOP_3D")" -eq 0 ]; }
 # The map shows wall near every tenth of the line, and none in the corners it avoids.
@@ -46,11 +47,9 @@ source_shown() { look; [ "$(near "$EDITOR_SOURCE" "${source_spot[@]}")" -gt 0 ] 
 no_source() { look; [ "$(on_map "$EDITOR_SOURCE")" -eq 0 ] && [ "$(in_view "$SOURCE_3D")" -eq 0 ]; }
 
 plimo_start "$plimo"
-click "${TAB_KONFIGURACJA[@]}"
+show_tab KONFIGURACJA
 step "the map shows the built-in scene"
-look
-[ "$(on_map "$EDITOR_WALL")" -gt 0 ] || fail "no wall on the map at start"
-[ "$(on_map "$EDITOR_SOURCE")" -gt 0 ] || fail "no source on the map at start"
+wait_until "$redraw" built_in_scene || fail "the map does not show the walls and the source of the built-in scene"
 
 step "\"Czyść\" empties the tank"
 click "${BUTTON_CZYSC[@]}"

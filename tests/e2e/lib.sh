@@ -17,6 +17,7 @@
 #   count_colour FILE GEOM COLOUR FUZZ    pixels of GEOM (WxH+X+Y) near COLOUR
 #   count_solid FILE GEOM COLOUR FUZZ     the same, inside areas of that colour only
 #   differing FILE1 FILE2 GEOM            pixels of GEOM that differ
+#   show_tab NAME             shows a tab's page: KONTROLA, WIDOK or KONFIGURACJA
 #   paused                    true while "Start." is enabled (the "Kontrola" tab shown)
 #   wait_exit SECONDS         wait for the program; returns its exit code (124 on timeout)
 
@@ -189,6 +190,24 @@ differing() {
     echo "${different%% *}"
 }
 
+# Shows tab NAME (KONTROLA, WIDOK or KONFIGURACJA) and waits until its page is
+# on screen: a click on the page before the toolkit has laid it out would be lost.
+show_tab() {
+    local -n tab=TAB_$1
+    click "${tab[@]}"
+    wait_until 10 page_shown "$1" || fail "the page of tab $1 did not show"
+}
+
+# The page of tab NAME is on screen, told by something only it has there.
+page_shown() {
+    shot "$E2E_TMP/page.png"
+    case $1 in
+        KONTROLA) [ "$(count_colour "$E2E_TMP/page.png" "$KONTROLA_MARK" white 3%)" -gt 90 ] ;;
+        WIDOK) [ "$(count_colour "$E2E_TMP/page.png" "$WIDOK_MARK" white 3%)" -gt 10 ] ;;
+        KONFIGURACJA) [ "$(count_colour "$E2E_TMP/page.png" "$EDITOR_MAP" "$EDITOR_FLOOR" 3%)" -gt 5000 ] ;;
+    esac
+}
+
 # The simulation is paused: "Start." is enabled, which it is only then.
 paused() {
     shot "$E2E_TMP/buttons.png"
@@ -221,6 +240,8 @@ BUTTON_PAUZA=(500 99)
 BUTTON_WYJSCIE=(500 132)
 BUTTON_INFORMACJE=(500 171)
 START_LABEL=40x14+480+59          # the text "Start.": black when enabled, grey when not
+KONTROLA_MARK=100x1+450+52        # the white top edge of "Start."
+WIDOK_MARK=6x6+452+58             # inside the radio button "Model 3D", white
 RADIO_MODEL3D=(480 61)
 RADIO_KRATKA3D=(480 84)
 RADIO_LINIE3D=(480 107)
@@ -235,6 +256,7 @@ ABOUT_BALL=50x50+6+6              # the About window's ball canvas, relative to 
 ABOUT_TEXT=200x190+20+85          # its text, black on white
 
 # Colours the program draws with.
+EDITOR_FLOOR='rgb(76,51,26)'      # dark brown cell on the map
 EDITOR_WALL='rgb(204,128,51)'     # orange wall cell on the map
 EDITOR_SOURCE='rgb(255,255,0)'    # yellow source on the map
 EDITOR_PREVIEW='rgb(230,153,102)' # the wall line being dragged

@@ -29,7 +29,7 @@ expect_still() {
 step "start: the view animates at once"
 plimo_start "$plimo"
 shot "$E2E_TMP/first.png"
-paused && fail "\"Start.\" is enabled while the simulation runs"
+wait_until 5 not paused || fail "\"Start.\" is enabled while the simulation runs"
 wait_until "$motion" view_moved_from "$E2E_TMP/first.png" || fail "the view did not change within ${motion}s"
 
 step "\"&Pauza\" stops it"

@@ -42,9 +42,9 @@ choose() {
 
 plimo_start "$plimo"
 step "empty the tank"
-click "${TAB_KONFIGURACJA[@]}"
+show_tab KONFIGURACJA
 click "${BUTTON_CZYSC[@]}"
-click "${TAB_WIDOK[@]}"
+show_tab WIDOK
 wait_until "$redraw" is_model3d || fail "the empty tank does not show as a flat 3-D model"
 
 step "each view in turn while running"
@@ -55,10 +55,10 @@ choose PROSTY2D is_flat2d
 choose MODEL3D is_model3d
 
 step "a view chosen while paused shows at once"
-click "${TAB_KONTROLA[@]}"
+show_tab KONTROLA
 click "${BUTTON_PAUZA[@]}"
 wait_until "$redraw" paused || fail "\"&Pauza\" did not pause"
-click "${TAB_WIDOK[@]}"
+show_tab WIDOK
 choose KRATKA3D is_checker3d
 choose PROSTY2D is_flat2d
 echo "views: ok"
