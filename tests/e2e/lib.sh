@@ -18,6 +18,7 @@
 #   count_solid FILE GEOM COLOUR FUZZ     the same, inside areas of that colour only
 #   differing FILE1 FILE2 GEOM            pixels of GEOM that differ
 #   show_tab NAME             shows a tab's page: KONTROLA, WIDOK or KONFIGURACJA
+#   radio_marked NAME         true while the radio button of view NAME has the mark
 #   paused                    true while "Start." is enabled (the "Kontrola" tab shown)
 #   wait_exit SECONDS         wait for the program; returns its exit code (124 on timeout)
 
@@ -204,8 +205,16 @@ page_shown() {
     case $1 in
         KONTROLA) [ "$(count_colour "$E2E_TMP/page.png" "$KONTROLA_MARK" white 3%)" -gt 90 ] ;;
         WIDOK) [ "$(count_colour "$E2E_TMP/page.png" "$WIDOK_MARK" white 3%)" -gt 10 ] ;;
-        KONFIGURACJA) [ "$(count_colour "$E2E_TMP/page.png" "$EDITOR_MAP" "$EDITOR_FLOOR" 3%)" -gt 5000 ] ;;
+        KONFIGURACJA) [ "$(count_colour "$E2E_TMP/page.png" "$KONFIGURACJA_MARK" white 3%)" -gt 90 ] ;;
     esac
+}
+
+# The radio button of view NAME (MODEL3D ... PROSTY2D) carries the mark: its
+# centre is black.
+radio_marked() {
+    local -n button=RADIO_$1
+    shot "$E2E_TMP/radio.png"
+    [ "$(count_colour "$E2E_TMP/radio.png" "4x4+$((RADIO_MARK_X - 2))+$((button[1] - 2))" black 20%)" -gt 8 ]
 }
 
 # The simulation is paused: "Start." is enabled, which it is only then.
@@ -242,11 +251,13 @@ BUTTON_INFORMACJE=(500 171)
 START_LABEL=40x14+480+59          # the text "Start.": black when enabled, grey when not
 KONTROLA_MARK=100x1+450+52        # the white top edge of "Start."
 WIDOK_MARK=6x6+452+58             # inside the radio button "Model 3D", white
+KONFIGURACJA_MARK=100x1+460+231   # the white top edge of "Czyść"
 RADIO_MODEL3D=(480 61)
 RADIO_KRATKA3D=(480 84)
 RADIO_LINIE3D=(480 107)
 RADIO_LINIE2D=(480 130)
 RADIO_PROSTY2D=(480 153)
+RADIO_MARK_X=455                  # centre of the radio buttons' circles
 BUTTON_CZYSC=(513 245)
 EDITOR_X=443 EDITOR_Y=87          # top-left corner of the 140 x 140 editor map
 EDITOR_MAP=140x140+443+87
