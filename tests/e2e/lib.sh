@@ -30,7 +30,7 @@ ABOUT_TITLE='^O Programie$'
 
 PLIMO_PID=
 PLIMO_WIN=
-E2E_TMP=$(mktemp -d)
+E2E_TMP=$(mktemp -d)  # scratch files; the library's own begin with lib-
 
 # Ends the program if the test left it running, and removes the scratch files.
 e2e_cleanup() {
@@ -67,7 +67,7 @@ wait_until() {
 # is not among the ids in IGNORED (other programs on the same display), waiting
 # at most SECONDS for it.
 wait_window() {
-    local pattern=$1 seconds=${2:-$E2E_WINDOW_TIMEOUT} ignored=${3:-} id
+    local pattern=$1 seconds=${2:-$E2E_WINDOW_TIMEOUT} ignored=${3:-}
     wait_until "$seconds" new_window "$pattern" "$ignored" || return 1
     echo "$E2E_FOUND"
 }
@@ -185,9 +185,9 @@ count_solid() {
 # Prints how many pixels of region GEOM differ between FILE1 and FILE2.
 differing() {
     local different
-    convert "$1" -crop "$3" +repage -alpha off "$E2E_TMP/first.png"
-    convert "$2" -crop "$3" +repage -alpha off "$E2E_TMP/second.png"
-    different=$(compare -metric AE "$E2E_TMP/first.png" "$E2E_TMP/second.png" null: 2>&1) || true
+    convert "$1" -crop "$3" +repage -alpha off "$E2E_TMP/lib-first.png"
+    convert "$2" -crop "$3" +repage -alpha off "$E2E_TMP/lib-second.png"
+    different=$(compare -metric AE "$E2E_TMP/lib-first.png" "$E2E_TMP/lib-second.png" null: 2>&1) || true
     echo "${different%% *}"
 }
 
@@ -201,11 +201,11 @@ show_tab() {
 
 # The page of tab NAME is on screen, told by something only it has there.
 page_shown() {
-    shot "$E2E_TMP/page.png"
+    shot "$E2E_TMP/lib-page.png"
     case $1 in
-        KONTROLA) [ "$(count_colour "$E2E_TMP/page.png" "$KONTROLA_MARK" white 3%)" -gt 90 ] ;;
-        WIDOK) [ "$(count_colour "$E2E_TMP/page.png" "$WIDOK_MARK" white 3%)" -gt 10 ] ;;
-        KONFIGURACJA) [ "$(count_colour "$E2E_TMP/page.png" "$KONFIGURACJA_MARK" white 3%)" -gt 90 ] ;;
+        KONTROLA) [ "$(count_colour "$E2E_TMP/lib-page.png" "$KONTROLA_MARK" white 3%)" -gt 90 ] ;;
+        WIDOK) [ "$(count_colour "$E2E_TMP/lib-page.png" "$WIDOK_MARK" white 3%)" -gt 10 ] ;;
+        KONFIGURACJA) [ "$(count_colour "$E2E_TMP/lib-page.png" "$KONFIGURACJA_MARK" white 3%)" -gt 90 ] ;;
     esac
 }
 
@@ -213,14 +213,14 @@ page_shown() {
 # centre is black.
 radio_marked() {
     local -n button=RADIO_$1
-    shot "$E2E_TMP/radio.png"
-    [ "$(count_colour "$E2E_TMP/radio.png" "4x4+$((RADIO_MARK_X - 2))+$((button[1] - 2))" black 20%)" -gt 8 ]
+    shot "$E2E_TMP/lib-radio.png"
+    [ "$(count_colour "$E2E_TMP/lib-radio.png" "4x4+$((RADIO_MARK_X - 2))+$((button[1] - 2))" black 20%)" -gt 8 ]
 }
 
 # The simulation is paused: "Start." is enabled, which it is only then.
 paused() {
-    shot "$E2E_TMP/buttons.png"
-    [ "$(count_colour "$E2E_TMP/buttons.png" "$START_LABEL" black 10%)" -gt 0 ]
+    shot "$E2E_TMP/lib-buttons.png"
+    [ "$(count_colour "$E2E_TMP/lib-buttons.png" "$START_LABEL" black 10%)" -gt 0 ]
 }
 
 # Waits at most SECONDS for the program to end; returns its exit code, or 124
@@ -276,4 +276,3 @@ SURFACE_3D='rgb(153,153,204)'     # the solid 3-D surface at rest
 SOURCE_3D='rgb(255,255,26)'       # a source patch in the 3-D view
 LINES_2D='rgb(122,196,255)'       # a profile line at rest
 FLAT_2D='rgb(51,38,26)'           # the flat view at rest
-WALL_FLAT_2D='rgb(204,153,102)'   # a wall cell in the flat view
