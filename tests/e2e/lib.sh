@@ -1,0 +1,278 @@
+# Drives the real Plimo program on an X display, as a user would: start it, find
+# its window, click and drag at points given relative to the window, type hot
+# keys, take screenshots and read their pixels, wait for the program to end.
+#
+# Source it from bash; needs DISPLAY, xdotool and ImageMagick (import, convert,
+# compare). Every wait is bounded: conditions are polled, never slept on blindly.
+#
+#   plimo_start BINARY        start it; sets PLIMO_PID, PLIMO_WIN and WIN_X/Y/W/H
+#   wait_window PATTERN [SECONDS [IGNORED]]  prints the id of a window that shows up
+#   window_shown WIN          true while WIN exists and is mapped
+#   click X Y [BUTTON]        press and release at a window-relative point
+#   press X Y [BUTTON], glide X0 Y0 X1 Y1, release [BUTTON]
+#   drag X0 Y0 X1 Y1 [BUTTON] press, glide, release
+#   hot_key KEYS              focus the window, then type e.g. alt+p
+#   shot FILE [WIN]           screenshot of the window (default the main one)
+#   pixel FILE X Y            colour of one pixel, as srgb(r,g,b)
+#   count_colour FILE GEOM COLOUR FUZZ    pixels of GEOM (WxH+X+Y) near COLOUR
+#   count_solid FILE GEOM COLOUR FUZZ     the same, inside areas of that colour only
+#   differing FILE1 FILE2 GEOM            pixels of GEOM that differ
+#   show_tab NAME             shows a tab's page: KONTROLA, WIDOK or KONFIGURACJA
+#   radio_marked NAME         true while the radio button of view NAME has the mark
+#   paused                    true while "Start." is enabled (the "Kontrola" tab shown)
+#   wait_exit SECONDS         wait for the program; returns its exit code (124 on timeout)
+
+E2E_WINDOW_TIMEOUT=${E2E_WINDOW_TIMEOUT:-30}  # seconds; a cold Mesa start can be slow
+E2E_POLL=0.1                                  # seconds between two looks at a condition
+E2E_DRAG_STEPS=12                             # pointer moves per drag, so every cell on the way is seen
+MAIN_TITLE='^PlimoPL v1\.2'
+ABOUT_TITLE='^O Programie$'
+
+PLIMO_PID=
+PLIMO_WIN=
+E2E_TMP=$(mktemp -d)  # scratch files; the library's own begin with lib-
+
+# Ends the program if the test left it running, and removes the scratch files.
+e2e_cleanup() {
+    if [ -n "$PLIMO_PID" ] && kill -0 "$PLIMO_PID" 2>/dev/null; then
+        kill "$PLIMO_PID" 2>/dev/null || true
+        wait "$PLIMO_PID" 2>/dev/null || true
+    fi
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+# Reports a failed check with the test's name and ends the test.
+fail() {
+    echo "$(basename "$0"): FAIL: $*" >&2
+    exit 1
+}
+
+# Prints a step of the story, so a failure shows how far it got.
+step() { echo "-- $*"; }
+
+# Polls COMMAND... until it succeeds, for at most SECONDS; returns 1 on timeout.
+wait_until() {
+    local seconds=$1; shift
+    local i tries
+    tries=$(awk -v s="$seconds" -v p="$E2E_POLL" 'BEGIN { print int(s / p) + 1 }')
+    for ((i = 0; i < tries; i++)); do
+        "$@" && return 0
+        sleep "$E2E_POLL"
+    done
+    return 1
+}
+
+# Prints the id of the first visible window whose name matches PATTERN and that
+# is not among the ids in IGNORED (other programs on the same display), waiting
+# at most SECONDS for it.
+wait_window() {
+    local pattern=$1 seconds=${2:-$E2E_WINDOW_TIMEOUT} ignored=${3:-}
+    wait_until "$seconds" new_window "$pattern" "$ignored" || return 1
+    echo "$E2E_FOUND"
+}
+
+# Sets E2E_FOUND to a visible window matching PATTERN whose id is not in IGNORED.
+new_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+        case " $2 " in *" $id "*) ;; *) E2E_FOUND=$id; return 0 ;; esac
+    done
+    return 1
+}
+
+# Window WIN exists and is mapped.
+window_shown() {
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# Sets WIN_X, WIN_Y, WIN_W and WIN_H to the position and size of window WIN.
+window_geometry() {
+    local WINDOW X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
+}
+
+# Starts the program in the background and waits for its main window (a new
+# one: the display may hold other programs' windows of the same name).
+plimo_start() {
+    local before
+    before=$(xdotool search --name "$MAIN_TITLE" 2>/dev/null | tr '\n' ' ') || true
+    "$@" >"$E2E_TMP/plimo.out" 2>&1 &
+    PLIMO_PID=$!
+    PLIMO_WIN=$(wait_window "$MAIN_TITLE" "$E2E_WINDOW_TIMEOUT" "$before") \
+        || fail "no main window within ${E2E_WINDOW_TIMEOUT}s"
+    kill -0 "$PLIMO_PID" 2>/dev/null || fail "the program ended on its own"
+    window_geometry "$PLIMO_WIN"
+}
+
+# Moves the pointer to window-relative X, Y and waits until it is there. A
+# synced move onto the point where the pointer already is would wait in vain.
+pointer_to() {
+    local x=$((WIN_X + $1)) y=$((WIN_Y + $2)) X Y SCREEN WINDOW
+    eval "$(xdotool getmouselocation --shell)"
+    [ "$X" -eq "$x" ] && [ "$Y" -eq "$y" ] && return 0
+    xdotool mousemove --sync "$x" "$y"
+}
+
+# A click at window-relative X, Y with BUTTON (1 left, 3 right).
+click() {
+    local button=${3:-1}
+    pointer_to "$1" "$2"
+    xdotool mousedown "$button"
+    xdotool mouseup "$button"
+}
+
+# Presses BUTTON at window-relative X, Y and keeps it down.
+press() {
+    pointer_to "$1" "$2"
+    xdotool mousedown "${3:-1}"
+}
+
+# Lets BUTTON go where the pointer is.
+release() { xdotool mouseup "${1:-1}"; }
+
+# Moves the pointer from X0, Y0 to X1, Y1 (window-relative) in small steps.
+glide() {
+    local x0=$1 y0=$2 x1=$3 y1=$4 k
+    for ((k = 1; k <= E2E_DRAG_STEPS; k++)); do
+        pointer_to $((x0 + (x1 - x0) * k / E2E_DRAG_STEPS)) $((y0 + (y1 - y0) * k / E2E_DRAG_STEPS))
+    done
+}
+
+# A drag with BUTTON from X0, Y0 to X1, Y1 (window-relative).
+drag() {
+    press "$1" "$2" "${5:-1}"
+    glide "$@"
+    release "${5:-1}"
+}
+
+# Gives the main window the keyboard focus and types KEYS (synthetic events
+# sent with --window are ignored by the toolkit, so real ones are needed).
+hot_key() {
+    xdotool windowfocus --sync "$PLIMO_WIN"
+    xdotool key "$1"
+}
+
+# Writes a screenshot of window WIN (the main window by default) to FILE.
+shot() {
+    local file=$1 win=${2:-$PLIMO_WIN}
+    local WIN_X WIN_Y WIN_W WIN_H
+    window_geometry "$win"
+    xdotool windowraise "$win"  # nothing else on the display may cover it
+    import -window root -crop "${WIN_W}x${WIN_H}+${WIN_X}+${WIN_Y}" +repage "$file"
+}
+
+# Prints the colour of pixel X, Y of FILE, e.g. srgb(204,128,51).
+pixel() {
+    convert "$1" -format "%[pixel:p{$2,$3}]" info:
+}
+
+# Prints how many pixels of region GEOM (WxH+X+Y) of FILE lie within FUZZ (a
+# percentage, e.g. 10%) of COLOUR.
+count_colour() {
+    convert "$1" -crop "$2" +repage -alpha off -fuzz "$4" -transparent "$3" -alpha extract -negate \
+        -format '%[fx:round(mean * w * h)]' info:
+}
+
+# Prints how many pixels of region GEOM of FILE lie, with all eight neighbours,
+# within FUZZ of COLOUR: filled areas count, one-pixel lines hardly at all.
+count_solid() {
+    convert "$1" -crop "$2" +repage -alpha off -fuzz "$4" -transparent "$3" -alpha extract -negate \
+        -morphology Erode Square:1 -format '%[fx:round(mean * w * h)]' info:
+}
+
+# Prints how many pixels of region GEOM differ between FILE1 and FILE2.
+differing() {
+    local different
+    convert "$1" -crop "$3" +repage -alpha off "$E2E_TMP/lib-first.png"
+    convert "$2" -crop "$3" +repage -alpha off "$E2E_TMP/lib-second.png"
+    different=$(compare -metric AE "$E2E_TMP/lib-first.png" "$E2E_TMP/lib-second.png" null: 2>&1) || true
+    echo "${different%% *}"
+}
+
+# Shows tab NAME (KONTROLA, WIDOK or KONFIGURACJA) and waits until its page is
+# on screen: a click on the page before the toolkit has laid it out would be lost.
+show_tab() {
+    local -n tab=TAB_$1
+    click "${tab[@]}"
+    wait_until 10 page_shown "$1" || fail "the page of tab $1 did not show"
+}
+
+# The page of tab NAME is on screen, told by something only it has there.
+page_shown() {
+    shot "$E2E_TMP/lib-page.png"
+    case $1 in
+        KONTROLA) [ "$(count_colour "$E2E_TMP/lib-page.png" "$KONTROLA_MARK" white 3%)" -gt 90 ] ;;
+        WIDOK) [ "$(count_colour "$E2E_TMP/lib-page.png" "$WIDOK_MARK" white 3%)" -gt 10 ] ;;
+        KONFIGURACJA) [ "$(count_colour "$E2E_TMP/lib-page.png" "$KONFIGURACJA_MARK" white 3%)" -gt 90 ] ;;
+    esac
+}
+
+# The radio button of view NAME (MODEL3D ... PROSTY2D) carries the mark: its
+# centre is black.
+radio_marked() {
+    local -n button=RADIO_$1
+    shot "$E2E_TMP/lib-radio.png"
+    [ "$(count_colour "$E2E_TMP/lib-radio.png" "4x4+$((RADIO_MARK_X - 2))+$((button[1] - 2))" black 20%)" -gt 8 ]
+}
+
+# The simulation is paused: "Start." is enabled, which it is only then.
+paused() {
+    shot "$E2E_TMP/lib-buttons.png"
+    [ "$(count_colour "$E2E_TMP/lib-buttons.png" "$START_LABEL" black 10%)" -gt 0 ]
+}
+
+# Waits at most SECONDS for the program to end; returns its exit code, or 124
+# if it is still running.
+wait_exit() {
+    local seconds=$1 code=0
+    wait_until "$seconds" plimo_gone || return 124
+    wait "$PLIMO_PID" || code=$?
+    PLIMO_PID=
+    return "$code"
+}
+
+# Inverts a condition, for wait_until.
+not() { ! "$@"; }
+
+plimo_gone() { ! kill -0 "$PLIMO_PID" 2>/dev/null; }
+
+# Where the controls are in the 595 x 470 main window: window-relative pixels,
+# measured on screenshots. The tabs shift a little when "Konfiguracja" is
+# chosen; these points lie on each tab in every state.
+TAB_KONTROLA=(450 14)
+TAB_WIDOK=(502 14)
+TAB_KONFIGURACJA=(566 14)
+BUTTON_START=(500 66)
+BUTTON_PAUZA=(500 99)
+BUTTON_WYJSCIE=(500 132)
+BUTTON_INFORMACJE=(500 171)
+START_LABEL=40x14+480+59          # the text "Start.": black when enabled, grey when not
+KONTROLA_MARK=100x1+450+52        # the white top edge of "Start."
+WIDOK_MARK=6x6+452+58             # inside the radio button "Model 3D", white
+KONFIGURACJA_MARK=100x1+460+231   # the white top edge of "Czyść"
+RADIO_MODEL3D=(480 61)
+RADIO_KRATKA3D=(480 84)
+RADIO_LINIE3D=(480 107)
+RADIO_LINIE2D=(480 130)
+RADIO_PROSTY2D=(480 153)
+RADIO_MARK_X=455                  # centre of the radio buttons' circles
+BUTTON_CZYSC=(513 245)
+EDITOR_X=443 EDITOR_Y=87          # top-left corner of the 140 x 140 editor map
+EDITOR_MAP=140x140+443+87
+EDITOR_SIZE=140
+SIM_VIEW=400x385+15+44            # inside the simulation view, clear of its frame
+ABOUT_BALL=50x50+6+6              # the About window's ball canvas, relative to that window
+ABOUT_TEXT=200x190+20+85          # its text, black on white
+
+# Colours the program draws with.
+EDITOR_FLOOR='rgb(76,51,26)'      # dark brown cell on the map
+EDITOR_WALL='rgb(204,128,51)'     # orange wall cell on the map
+EDITOR_SOURCE='rgb(255,255,0)'    # yellow source on the map
+EDITOR_PREVIEW='rgb(230,153,102)' # the wall line being dragged
+WALL_TOP_3D='rgb(153,128,102)'    # top of a wall box in the 3-D view
+SURFACE_3D='rgb(153,153,204)'     # the solid 3-D surface at rest
+SOURCE_3D='rgb(255,255,26)'       # a source patch in the 3-D view
+LINES_2D='rgb(122,196,255)'       # a profile line at rest
+FLAT_2D='rgb(51,38,26)'           # the flat view at rest
