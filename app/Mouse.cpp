@@ -89,6 +89,13 @@ float PlimoWindow::lineStartMapY() const { return mapYOfPixel(lineStartY, editCa
 float PlimoWindow::lineEndMapX() const { return mapXOfPixel(lineEndX, editCanvas->getWidth()); }
 float PlimoWindow::lineEndMapY() const { return mapYOfPixel(lineEndY, editCanvas->getHeight()); }
 
+// The map uncovered while paused (its tab opened, say) would otherwise show
+// whatever was there before; mid-drag it keeps the preview.
+long PlimoWindow::onEditPaint(FXObject*, FXSelector, void*) {
+    drawEditorMap(lineDragging ? &PlimoWindow::drawPointerOverlay : nullptr);
+    return 1;
+}
+
 // A press starts a wall line; a second press during the drag is ignored.
 long PlimoWindow::onEditLeftBtnPress(FXObject*, FXSelector, void* ptr) {
     if (lineDragging) return 1;

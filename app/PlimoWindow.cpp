@@ -49,6 +49,7 @@ FXDEFMAP(PlimoWindow) PlimoWindowMap[] = {
     FXMAPFUNC(SEL_RIGHTBUTTONPRESS,   PlimoWindow::ID_CANVAS,     PlimoWindow::onViewRightBtnPress),
     FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, PlimoWindow::ID_CANVAS,     PlimoWindow::onViewRightBtnRelease),
     FXMAPFUNC(SEL_MOTION,             PlimoWindow::ID_CANVAS,     PlimoWindow::onViewMotion),
+    FXMAPFUNC(SEL_PAINT,              PlimoWindow::ID_EDITCANVAS, PlimoWindow::onEditPaint),
     FXMAPFUNC(SEL_LEFTBUTTONPRESS,    PlimoWindow::ID_EDITCANVAS, PlimoWindow::onEditLeftBtnPress),
     FXMAPFUNC(SEL_LEFTBUTTONRELEASE,  PlimoWindow::ID_EDITCANVAS, PlimoWindow::onEditLeftBtnRelease),
     FXMAPFUNC(SEL_MOTION,             PlimoWindow::ID_EDITCANVAS, PlimoWindow::onEditMotion),

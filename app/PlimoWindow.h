@@ -138,7 +138,8 @@ public:
     long onViewRightBtnRelease(FXObject*, FXSelector, void*);
     long onViewMotion(FXObject*, FXSelector, void*);
 
-    // Mouse on the editor map.
+    // Mouse on the editor map, and its repaint.
+    long onEditPaint(FXObject*, FXSelector, void*);
     long onEditLeftBtnPress(FXObject*, FXSelector, void*);
     long onEditLeftBtnRelease(FXObject*, FXSelector, void*);
     long onEditMotion(FXObject*, FXSelector, void*);

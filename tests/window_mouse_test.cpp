@@ -169,22 +169,37 @@ TEST_F(MouseTest, RightReleaseTogglesTheSourceUnderThePointer) {
     EXPECT_TRUE(cellsWith(CELL_SOURCE).empty()) << "toggled twice, gone again";
 }
 
-TEST_F(MouseTest, RightReleaseShowsTheSourceOnTheMapAtOnce) {
-    waveField.clearScene();
-    window->tabBook->setCurrent(2);  // the map's tab: a hidden canvas shows nothing
-    ASSERT_TRUE(runEventLoopUntil([&] { return window->configFrame->shown() != 0; }, 10000));
-    drainEvents();
-    FXGLCanvas* map = window->editCanvas;
-    press(map, SEL_RIGHTBUTTONRELEASE, 70, 70);  // cell (36, 36)
-    // Read what the X server shows in the canvas: the point of cell (36, 36)
-    // covers pixels 68 ... 72 across and up.
+// What the X server shows at pixel (x, y) of a window, as 0xRRGGBB.
+unsigned long shownPixel(FXWindow* window, FXint x, FXint y) {
     auto* display = static_cast<Display*>(testApp()->getDisplay());
     XSync(display, False);
-    XImage* image = XGetImage(display, map->id(), 70, 140 - 70, 1, 1, AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XImage* image = XGetImage(display, window->id(), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return ~0ul;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
     XDestroyImage(image);
-    EXPECT_EQ(pixel & 0xffffff, 0xffff00u) << std::hex << pixel;
+    return pixel;
+}
+
+// Opens the map's tab and waits until it is laid out and painted.
+void showMapTab(PlimoWindow* window) {
+    window->tabBook->setCurrent(2);
+    ASSERT_TRUE(runEventLoopUntil([&] { return window->configFrame->shown() != 0; }, 10000));
+    runEventLoopFor(100);
+}
+
+TEST_F(MouseTest, MapOpenedWhilePausedIsPainted) {
+    waveField.clearScene();
+    showMapTab(window);
+    // Cell (36, 36) shows its own floor colour, dark brown (0.3, 0.2, 0.1).
+    EXPECT_EQ(shownPixel(window->editCanvas, 69, 140 - 69), 0x4c331au);
+}
+
+TEST_F(MouseTest, RightReleaseShowsTheSourceOnTheMapAtOnce) {
+    waveField.clearScene();
+    showMapTab(window);
+    // The point of cell (36, 36) covers pixels 68 ... 72 across and up.
+    press(window->editCanvas, SEL_RIGHTBUTTONRELEASE, 70, 70);
+    EXPECT_EQ(shownPixel(window->editCanvas, 70, 140 - 70), 0xffff00u);
 }
 
 }  // namespace
