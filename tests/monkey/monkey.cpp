@@ -1,10 +1,12 @@
 // Monkey test: random clicks, drags, wheel turns and key presses over the whole
-// main window (and a little outside it), injected into the real program under
-// X. The program must neither crash nor report a sanitizer error; when it
-// quits on its own (Wyjście, Alt+W) it is started again and the run goes on.
+// main window (and a little outside it) and over any dialog it opens, injected
+// into the real program under X. The program must neither crash, hang nor
+// report a sanitizer error; when it quits on its own with 0 (Wyjście, Alt+W) it
+// is started again and the run goes on.
 //
 //   plimo_monkey --program PATH [--events N] [--seed S] [--time-limit SECONDS] [--log-dir DIR]
 //
+// The run stops after N events, or earlier at the time limit (and says so).
 // Ends with one line: events survived, restarts, seconds. Exit code 0 if the
 // program survived every event, 1 if it failed, 2 on a usage or setup error.
 #include "Program.h"
@@ -316,7 +318,9 @@ bool Monkey::launch() {
     auto alive = [this] { return program.running(); };
     window = None;
     for (int waited = 0; window == None; waited += FIND_POLL_MS) {
-        if (!program.running()) return checkEnd("ended before showing its window") && fail("no window");
+        if (!program.running())
+            return checkEnd("ended before showing its window") &&
+                   fail("the program ended before showing its window");
         if (waited >= STARTUP_TIMEOUT_MS) return fail("the main window did not appear");
         usleep(FIND_POLL_MS * 1000);
         window = x.findTopLevel(TITLE_PREFIX);
