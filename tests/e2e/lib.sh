@@ -98,7 +98,13 @@ window_geometry() {
 plimo_start() {
     local before
     before=$(xdotool search --name "$MAIN_TITLE" 2>/dev/null | tr '\n' ' ') || true
-    "$@" >"$E2E_TMP/plimo.out" 2>&1 &
+    # The sanitizer build keeps the GL driver loaded until its leak check (the
+    # preload list comes from CMake; empty otherwise). Only the program gets it.
+    if [ -n "${PLIMO_PRELOAD:-}" ]; then
+        LD_PRELOAD="$PLIMO_PRELOAD" "$@" >"$E2E_TMP/plimo.out" 2>&1 &
+    else
+        "$@" >"$E2E_TMP/plimo.out" 2>&1 &
+    fi
     PLIMO_PID=$!
     PLIMO_WIN=$(wait_window "$MAIN_TITLE" "$E2E_WINDOW_TIMEOUT" "$before") \
         || fail "no main window within ${E2E_WINDOW_TIMEOUT}s"
