@@ -201,8 +201,14 @@ differing() {
 # on screen: a click on the page before the toolkit has laid it out would be lost.
 show_tab() {
     local -n tab=TAB_$1
-    click "${tab[@]}"
-    wait_until 10 page_shown "$1" || fail "the page of tab $1 did not show"
+    local attempt
+    # A click that lands while a loaded machine is still busy with the last
+    # frame can be lost: click again rather than wait in vain.
+    for attempt in 1 2 3; do
+        click "${tab[@]}"
+        wait_until 10 page_shown "$1" && return 0
+    done
+    fail "the page of tab $1 did not show"
 }
 
 # The page of tab NAME is on screen, told by something only it has there.
