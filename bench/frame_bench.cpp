@@ -18,12 +18,14 @@
 namespace {
 
 constexpr int FRAMES = 60;     ///< frames timed per figure; the median is reported
+constexpr int WARM_FRAMES = 60;  ///< untimed frames first: the GL driver compiles each new state once
 constexpr int WARM_STEPS = 200;  ///< steps run first so the field is full of waves
 
 using Clock = std::chrono::steady_clock;
 
 // Median wall time of `frame`, in milliseconds, finishing X work each time.
 double medianMs(FXApp& app, const std::function<void()>& frame) {
+    for (int k = 0; k < WARM_FRAMES; ++k) frame();
     std::vector<double> times;
     for (int k = 0; k < FRAMES; ++k) {
         const auto start = Clock::now();
