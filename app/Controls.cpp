@@ -136,10 +136,11 @@ long PlimoWindow::onChgZoom(FXObject*, FXSelector, void*) {
     return 1;
 }
 
-// Clear at once, running or not, and show the empty map even mid-drag.
+// Clear at once, running or not, and show the empty map even mid-drag (the
+// redraw leaves the map alone then; otherwise it has just drawn it).
 long PlimoWindow::onCmdClear(FXObject*, FXSelector, void*) {
     waveField.clearScene();
     redrawViews();
-    drawEditorMap(nullptr);
+    if (lineDragging) drawEditorMap(nullptr);
     return 1;
 }
