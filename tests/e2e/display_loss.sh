@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The program ends promptly and cleanly when its display goes away while it
 # runs (the X server killed, or the server closing its connection) with one
-# line and exit code 1, and on SIGTERM and SIGINT with 143 and 130; running and
-# paused alike (paused, the event loop sleeps until something arrives). Each
-# case runs on an X server of the test's own, which it may kill.
+# line and exit code 1, and on SIGTERM and SIGINT with 143 and 130: running,
+# paused (the event loop sleeps until something arrives) and with the About
+# window's modal loop open. Each case runs on an X server of the test's own,
+# which it may kill. The times are from the action to the end of the process.
 #
 #   display_loss.sh PLIMO EXIT_STATUS
 set -euo pipefail
@@ -68,12 +69,12 @@ expect_end() {
     started=$(date +%s%N)
     "$@"
     wait_exit "$exit_timeout" || waited=$?
-    ended=$(date +%s%N)
     if [ "$waited" -eq 124 ]; then
         kill -KILL "$PLIMO_REAL" 2>/dev/null || true
         fail "$name: still running ${exit_timeout}s later"
     fi
     status=$(sed -n 2p "$E2E_TMP/record")
+    ended=$(sed -n 's/^ended //p' "$E2E_TMP/record")
     first=$(head -n1 "$E2E_TMP/plimo.out")
     [ "$status" = "exit $code" ] || fail "$name: ended with '$status', expected 'exit $code'; output: $(cat "$E2E_TMP/plimo.out")"
     if [ -n "$pattern" ]; then
@@ -110,6 +111,11 @@ expect_end "SIGTERM, paused" 143 "" kill -TERM "$PLIMO_REAL"
 
 start_plimo
 expect_end "SIGINT, running" 130 "" kill -INT "$PLIMO_REAL"
+
+start_plimo
+click "${BUTTON_INFORMACJE[@]}"
+wait_window "$ABOUT_TITLE" >/dev/null || fail "the About window did not open"
+expect_end "SIGTERM, About open" 143 "" kill -TERM "$PLIMO_REAL"
 
 printf '%s\n' "${SUMMARY[@]}"
 echo "display_loss: ok"

@@ -76,8 +76,8 @@ expect() {
     started=$(date +%s%N)
     timeout "$run_timeout" env -u DISPLAY "${PRELOAD_ENV[@]}" "${environment[@]}" \
         "$exit_status" record "$plimo" "${args[@]}" >out 2>err </dev/null || true
-    ended=$(date +%s%N)
     status=$(sed -n 2p record)
+    ended=$(sed -n 's/^ended //p' record)
     first=$(head -n1 err)
     if [ -z "$status" ]; then
         kill -KILL "$(sed -n 's/^pid //p' record)" 2>/dev/null || true

@@ -1,6 +1,7 @@
 // exit_status RECORD COMMAND [ARG...]: runs COMMAND and writes to the file
 // RECORD the line "pid N" as soon as it runs, then how it ended: "exit N", or
-// "signal N" with " core" when it dumped core. A shell's $? cannot tell an
+// "signal N" with " core" when it dumped core; then "ended NS", the wall-clock
+// time of the end in nanoseconds since the epoch, as `date +%s%N` gives it. A shell's $? cannot tell an
 // exit with code 143 from death by SIGTERM; the tests need to. SIGINT and
 // SIGTERM are given back their default action, which a shell takes away from
 // programs it starts in the background.
@@ -9,11 +10,14 @@
 
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_NOT_RUN = 127;  ///< as a shell reports a command it could not run
+
+constexpr long long NANOSECONDS_PER_SECOND = 1000000000LL;
 
 // Append one line to the record file.
 bool record(const char* path, const char* format, int value, const char* suffix = "") {
@@ -21,6 +25,16 @@ bool record(const char* path, const char* format, int value, const char* suffix 
     if (!file) return false;
     std::fprintf(file, format, value, suffix);
     return std::fclose(file) == 0;
+}
+
+// Append the "ended" line with the time now.
+void recordEnd(const char* path) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (FILE* file = std::fopen(path, "a")) {
+        std::fprintf(file, "ended %lld\n", now.tv_sec * NANOSECONDS_PER_SECOND + now.tv_nsec);
+        std::fclose(file);
+    }
 }
 
 }  // namespace
@@ -43,9 +57,11 @@ int main(int argc, char* argv[]) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
     }
+    const char* const path = argv[1];
     if (WIFSIGNALED(status))
-        record(argv[1], "signal %d%s\n", WTERMSIG(status), WCOREDUMP(status) ? " core" : "");
+        record(path, "signal %d%s\n", WTERMSIG(status), WCOREDUMP(status) ? " core" : "");
     else
-        record(argv[1], "exit %d%s\n", WEXITSTATUS(status));
+        record(path, "exit %d%s\n", WEXITSTATUS(status));
+    recordEnd(path);
     return 0;
 }
