@@ -97,14 +97,19 @@ StartCheck tryContext(Display* display, int screen, XVisualInfo* visual) {
     return {StartProblem::NONE, ""};
 }
 
+/// The capture in progress, if any: a display lost meanwhile must still be told.
+DiagnosticCapture* activeCapture = nullptr;
+
 // Xlib calls this when the connection breaks and ends the process if it
 // returns; we end it ourselves, with our line and the usual exit code. No
 // destructors: the display they would talk to is gone.
 int onDisplayLost(Display* display) {
     const int error = errno;
+    const std::string libraries = activeCapture ? activeCapture->finish() : "";
     const char* name = display ? DisplayString(display) : "";
-    std::fprintf(stderr, "%s\nXIO: fatal IO error %d (%s) on X server \"%s\"\n",
-                 problemMessage(StartProblem::DISPLAY_LOST, name).c_str(), error, std::strerror(error), name);
+    std::fprintf(stderr, "%s\n%sXIO: fatal IO error %d (%s) on X server \"%s\"\n",
+                 problemMessage(StartProblem::DISPLAY_LOST, name).c_str(), libraries.c_str(), error,
+                 std::strerror(error), name);
     std::fflush(stderr);
     _exit(problemExitCode(StartProblem::DISPLAY_LOST));
 }
@@ -169,6 +174,7 @@ DiagnosticCapture::DiagnosticCapture() {
         return;
     }
     file = scratch;
+    activeCapture = this;
 }
 
 DiagnosticCapture::~DiagnosticCapture() { finish(); }
@@ -177,6 +183,7 @@ std::string DiagnosticCapture::finish() {
     if (!file) return "";
     FILE* scratch = static_cast<FILE*>(file);
     file = nullptr;
+    activeCapture = nullptr;
     std::fflush(stderr);
     dup2(savedError, STDERR_FILENO);
     close(savedError);
