@@ -102,6 +102,7 @@ void report(const StartCheck& check, const std::string& libraries) {
 
 }  // namespace
 
+// What is missing and what to do, for a teacher or an administrator.
 std::string problemMessage(StartProblem problem, const std::string& displayName) {
     const std::string screen = "ekran X „" + displayName + "”";
     const std::string mesa = "Zainstaluj sterowniki Mesa (pakiet libgl1-mesa-dri) i sprawdź zmienne LIBGL_* w środowisku.";
@@ -137,6 +138,7 @@ std::string problemMessage(StartProblem problem, const std::string& displayName)
     return "";
 }
 
+// 1 for the display, 2 for OpenGL.
 int problemExitCode(StartProblem problem) {
     switch (problem) {
     case StartProblem::NONE: return 0;

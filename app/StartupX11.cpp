@@ -162,6 +162,7 @@ StopSignalWatch stopSignalWatch;
 
 }  // namespace
 
+// Point standard error at a scratch file, keeping the real one to put back.
 DiagnosticCapture::DiagnosticCapture() {
     std::fflush(stderr);
     FILE* scratch = std::tmpfile();
@@ -177,8 +178,10 @@ DiagnosticCapture::DiagnosticCapture() {
     activeCapture = this;
 }
 
+// Never leave standard error pointing at the scratch file.
 DiagnosticCapture::~DiagnosticCapture() { finish(); }
 
+// Put the real standard error back and read what the scratch file got.
 std::string DiagnosticCapture::finish() {
     if (!file) return "";
     FILE* scratch = static_cast<FILE*>(file);
@@ -196,6 +199,7 @@ std::string DiagnosticCapture::finish() {
     return text;
 }
 
+// In the order a user can mend them: extension (or depth), visual, driver.
 StartCheck checkOpenGL(FXApp& application) {
     Display* display = static_cast<Display*>(application.getDisplay());
     const int screen = DefaultScreen(display);
@@ -216,8 +220,10 @@ StartCheck checkOpenGL(FXApp& application) {
     return result;
 }
 
+// Replaces the toolkit's handler, which aborts with a core dump.
 void watchDisplayLoss() { XSetIOErrorHandler(onDisplayLost); }
 
+// The self-pipe wakes the event loop even while it sleeps in select.
 void watchStopSignals(FXApp& application) {
     if (pipe(stopPipe) != 0) return;  // no pipe: the signals keep their default action
     for (int end : stopPipe) {
