@@ -1,11 +1,13 @@
 // Plimo: a ripple tank for school physics lessons.
 #include "PlimoWindow.h"
+#include "Startup.h"
 
-// Start the toolkit, build the window and run until the user quits.
+// Answer --help or --version, or check the display, build the window and run
+// until the user quits.
 int main(int argc, char* argv[]) {
+    if (answerInfoOption(argc, argv)) return 0;
     FXApp application("Plimo", "Plimo Fox");
-    application.init(argc, argv);
+    if (const int failure = startToolkit(application, argc, argv)) return failure;
     new PlimoWindow(&application);  // owned and destroyed by the application
-    application.create();
-    return application.run();
+    return createAndRun(application);
 }

@@ -31,6 +31,13 @@ constexpr float LINE_STEP = 0.01f;
 /// Phase advance: dt * 10 degrees, in radians.
 constexpr double PHASE_DEGREES_PER_DT = 10.0;
 constexpr double RADIANS_PER_DEGREE = 0.017453292519943295;
+/// One whole turn of the source oscillation, in radians.
+constexpr double FULL_TURN_RADIANS = 6.283185307179586;
+/// The phase is taken back by whole turns once it reaches this (2^13 rad, after
+/// 58,663 steps of 8 degrees). A float phase this large still advances by 8
+/// degrees to 0.02 %, while above it the rounding grows until the sources drift
+/// and then freeze; every run shorter than that keeps the phases it always had.
+constexpr double PHASE_WRAP_RADIANS = 8192.0;
 
 bool inBorder(int k) { return k < BORDER_WIDTH || k > GRID_LAST - BORDER_WIDTH; }
 
@@ -52,9 +59,13 @@ int mapCell(float c) {
     return index > GRID_LAST ? GRID_LAST : index;
 }
 
+// Advance by dt * 10 degrees; reduce in double, before rounding to float, so a
+// wrap loses no more than the rounding of a small value.
 float nextSourcePhase(float phase, float dt) {
-    return static_cast<float>(static_cast<double>(phase) +
-                              static_cast<double>(dt) * PHASE_DEGREES_PER_DT * RADIANS_PER_DEGREE);
+    double next = static_cast<double>(phase) +
+                  static_cast<double>(dt) * PHASE_DEGREES_PER_DT * RADIANS_PER_DEGREE;
+    if (next >= PHASE_WRAP_RADIANS) next = std::fmod(next, FULL_TURN_RADIANS);
+    return static_cast<float>(next);
 }
 
 // A wall run along i at a fixed j: (j, first i, last i).

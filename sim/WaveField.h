@@ -79,12 +79,16 @@ private:
 
 /// Time step of the simulation.
 extern float timeStep;
-/// Phase of the sources in radians, advanced before every step; never reduced.
+/// Phase of the sources in radians, advanced before every step; taken back by
+/// whole turns only once it is large (see `nextSourcePhase`).
 extern float sourcePhase;
 /// Grid spacing: the 600-unit square times 1/70, as a single-precision product.
 extern float cellSpacingX;
 
-/// The phase after one more step: phase + dt * 10 degrees, in radians.
+/// The phase after one more step: phase + dt * 10 degrees, in radians. Once
+/// that reaches 2^13 rad it is reduced modulo a whole turn, so the float keeps
+/// the 8-degree step accurate in runs of any length; below that it is exactly
+/// the unreduced sum.
 float nextSourcePhase(float phase, float dt);
 
 /// The one field of the process; it holds the built-in scene before main runs.

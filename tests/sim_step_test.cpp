@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -105,7 +107,59 @@ TEST(Step, WithoutPulsationSourcesEvolveLikeAnyCell) {
 TEST(Clock, PhaseAdvancesEightDegreesInFloat) {
     EXPECT_EQ(nextSourcePhase(0.0f, 0.8f), static_cast<float>(0.8f * 10 * 0.017453292519943295));
     EXPECT_NEAR(nextSourcePhase(0.0f, 0.8f), 0.13962634, 1e-7);
-    EXPECT_GT(nextSourcePhase(100.0f, 0.8f), 100.0f) << "never reduced modulo 2 pi";
+    EXPECT_GT(nextSourcePhase(100.0f, 0.8f), 100.0f) << "a small phase is not reduced";
+}
+
+// The phase after 50,000 steps from 0, recorded from the clock before it took
+// whole turns off: every run that short must see the very same phases.
+constexpr float PHASE_AFTER_50000_STEPS = 0x1.b4654cp+12f;  // 6982.331 rad
+
+TEST(Clock, FirstFiftyThousandPhasesAreTheUnreducedSums) {
+    float phase = 0.0f;
+    for (int k = 0; k < 50000; ++k) {
+        const float next = nextSourcePhase(phase, timeStep);
+        ASSERT_GT(next, phase) << "reduced at step " << k + 1;
+        phase = next;
+    }
+    EXPECT_EQ(phase, PHASE_AFTER_50000_STEPS);
+}
+
+// 10^8 steps, days of a program left running: from step 50,000 on, every
+// stretch of 10,000 steps advances 8 degrees per step on average (modulo whole
+// turns) to 0.1 %, and no single step stalls or jumps.
+TEST(Clock, KeepsEightDegreesPerStepInRunsOfAnyLength) {
+    constexpr long STEPS = 100000000;
+    constexpr long STRETCH = 10000;
+    constexpr long EXACT_STEPS = 50000;
+    constexpr double TURN = 6.283185307179586;
+    constexpr double STEP = 8.0 * 0.017453292519943295;  // radians
+    constexpr double STRETCH_TOLERANCE = 0.001 * STEP;
+    constexpr double STEP_TOLERANCE = 0.01 * STEP;
+    // Unwrapped phase at the last STRETCH steps, as a ring.
+    std::vector<double> unwrapped(STRETCH, 0.0);
+    double total = 0.0;  // unwrapped phase now
+    float phase = 0.0f;
+    double worstStretch = 0.0, worstStep = 0.0;
+    long worstStretchEnd = 0, worstStepAt = 0;
+    for (long n = 1; n <= STEPS; ++n) {
+        const float next = nextSourcePhase(phase, timeStep);
+        double advance = static_cast<double>(next) - static_cast<double>(phase);
+        if (advance < 0.0) advance = std::remainder(advance, TURN);  // whole turns taken off
+        phase = next;
+        total += advance;
+        if (std::fabs(advance - STEP) > worstStep) worstStep = std::fabs(advance - STEP), worstStepAt = n;
+        double& then = unwrapped[n % STRETCH];  // the unwrapped phase STRETCH steps ago
+        if (n - STRETCH >= EXACT_STEPS) {
+            const double error = std::fabs((total - then) / STRETCH - STEP);
+            if (error > worstStretch) worstStretch = error, worstStretchEnd = n;
+        }
+        then = total;
+    }
+    EXPECT_LE(worstStretch, STRETCH_TOLERANCE) << "worst stretch ends at step " << worstStretchEnd;
+    EXPECT_LE(worstStep, STEP_TOLERANCE) << "worst step " << worstStepAt;
+    EXPECT_LT(phase, 8192.0f + 1.0f) << "the phase stays small";
+    std::printf("worst stretch off by %.4f %%, worst step by %.4f %%\n", 100.0 * worstStretch / STEP,
+                100.0 * worstStep / STEP);
 }
 
 // FNV-1a over the bytes of the three arrays.

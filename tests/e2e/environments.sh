@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Every environment the program cannot use ends it with one line in Polish that
+# says what is missing and what to do, the libraries' own detail after it, and
+# a documented exit code: never an abort and never a core dump. --help and
+# --version answer on standard output without a display. The X servers are the
+# test's own: one as a classroom has it, one without GLX, one of 8 bits.
+#
+#   environments.sh PLIMO EXIT_STATUS GLX_SHIM VERSION
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+plimo=$1
+exit_status=$2
+glx_shim=$3
+version=$4
+
+run_timeout=60        # seconds; every case ends long before, a hang fails it
+server_timeout=20     # seconds for a private X server to come up
+SERVER_PIDS=()
+
+# Ends the private X servers too.
+cleanup() {
+    local pid
+    for pid in "${SERVER_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    e2e_cleanup
+}
+trap cleanup EXIT
+
+# Starts Xvfb with ARGS... on a free display and sets SERVER to its name (":N").
+start_server() {
+    local file
+    file=$(mktemp -p "$E2E_TMP" display.XXXX)
+    Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$file" >/dev/null 2>&1 &
+    SERVER_PIDS+=($!)
+    wait_until "$server_timeout" test -s "$file" || fail "Xvfb $* did not start"
+    SERVER=":$(head -n1 "$file")"
+}
+
+# A display number nobody serves: no socket and no lock file.
+free_display() {
+    local n
+    for ((n = 4242; ; n++)); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo ":$n"; return; }
+    done
+}
+
+start_server -screen 0 1024x768x24
+good=$SERVER
+start_server -screen 0 1024x768x24 -extension GLX
+no_glx=$SERVER
+start_server -screen 0 1024x768x8
+eight_bit=$SERVER
+nowhere=$(free_display)
+
+# The sanitizer build's preload list comes first, the shim after it.
+preload=${PLIMO_PRELOAD:-}
+shim="${preload:+$preload }$glx_shim"
+PRELOAD_ENV=()
+[ -z "$preload" ] || PRELOAD_ENV=(LD_PRELOAD="$preload")
+
+cd "$E2E_TMP"
+ulimit -c unlimited 2>/dev/null || true   # a crash would leave a core file here
+SUMMARY=()
+
+# Runs the program with environment ENV... (DISPLAY unset unless given) and
+# ARGS... (after --), and checks how it ended.
+#   expect NAME CODE PATTERN [ENV...] [-- ARGS...]
+# A failure (CODE > 0): that exit code, standard error's first line matches
+# PATTERN and more lines follow it, nothing on standard output. CODE 0:
+# standard output matches PATTERN, standard error stays empty.
+expect() {
+    local name=$1 code=$2 pattern=$3; shift 3
+    local environment=() args=() started ended status first
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do environment+=("$1"); shift; done
+    [ $# -eq 0 ] || { shift; args=("$@"); }
+    rm -f record out err core core.*
+    started=$(date +%s%N)
+    timeout "$run_timeout" env -u DISPLAY "${PRELOAD_ENV[@]}" "${environment[@]}" \
+        "$exit_status" record "$plimo" "${args[@]}" >out 2>err </dev/null || true
+    status=$(sed -n 2p record)
+    ended=$(sed -n 's/^ended //p' record)
+    first=$(head -n1 err)
+    if [ -z "$status" ]; then
+        kill -KILL "$(sed -n 's/^pid //p' record)" 2>/dev/null || true
+        fail "$name: did not end within ${run_timeout}s"
+    fi
+    [ "$status" = "exit $code" ] || fail "$name: ended with '$status', expected 'exit $code'; stderr: $(cat err)"
+    ! ls core core.* >/dev/null 2>&1 || fail "$name: left a core file"
+    if [ "$code" -eq 0 ]; then
+        [ ! -s err ] || fail "$name: wrote to standard error: $(cat err)"
+        grep -qE "$pattern" out || fail "$name: standard output does not match '$pattern': $(cat out)"
+        first=$(head -n1 out)
+    else
+        [ ! -s out ] || fail "$name: wrote to standard output: $(cat out)"
+        [[ $first =~ ^plimo:\  ]] || fail "$name: the first line is not the program's: $first"
+        [[ $first =~ $pattern ]] || fail "$name: the first line does not match '$pattern': $first"
+        [ "$(wc -l <err)" -ge 2 ] || fail "$name: no detail after the first line"
+    fi
+    SUMMARY+=("$(printf '%-28s exit %d  %5d ms  %s' "$name" "$code" $(((ended - started) / 1000000)) "$first")")
+    step "$name: ok"
+}
+
+expect "no DISPLAY" 1 "brak ekranu X \(zmienna DISPLAY"
+expect "empty DISPLAY" 1 "brak ekranu X \(zmienna DISPLAY" DISPLAY=
+expect "unreachable DISPLAY" 1 "nie można połączyć się z ekranem X „$nowhere”" DISPLAY="$nowhere"
+expect "unreachable -display" 1 "nie można połączyć się z ekranem X „$nowhere”" DISPLAY="$good" -- -display "$nowhere"
+expect "no GLX" 2 "„$no_glx” nie obsługuje OpenGL \(brak rozszerzenia GLX\)" DISPLAY="$no_glx"
+expect "8-bit screen" 2 "„$eight_bit” ma za mało kolorów dla OpenGL" DISPLAY="$eight_bit"
+expect "only single-buffered visuals" 2 "nie ma trybu OpenGL z podwójnym buforem" \
+    DISPLAY="$good" LD_PRELOAD="$shim" PLIMO_GLX_SHIM=single-buffer
+expect "GL driver not found" 2 "nie można utworzyć kontekstu OpenGL na ekranie X „$good”" \
+    DISPLAY="$good" LIBGL_DRIVERS_PATH=/nonexistent
+expect "indirect GL refused" 2 "nie można utworzyć kontekstu OpenGL na ekranie X „$good”" \
+    DISPLAY="$good" LIBGL_ALWAYS_INDIRECT=1
+expect "GL window refused later" 2 "nie można utworzyć kontekstu OpenGL na ekranie X „$good”" \
+    DISPLAY="$good" LD_PRELOAD="$shim" PLIMO_GLX_SHIM=refuse-second
+grep -q "FXWindowException: unable to create GL window" err || fail "the toolkit's exception is not shown: $(cat err)"
+expect "--help" 0 "^Użycie: plimo .*" -- --help
+grep -q -- "-display EKRAN" out || fail "--help does not list -display: $(cat out)"
+grep -q "^  2 " out || fail "--help does not list the exit codes: $(cat out)"
+expect "--version" 0 "^Plimo $version\$" -- --version
+[ "$(wc -l <out)" -eq 1 ] || fail "--version printed more than one line: $(cat out)"
+
+printf '%s\n' "${SUMMARY[@]}"
+echo "environments: ok"
