@@ -33,8 +33,10 @@ extern double ballVY;
 
 /// Advances the free ball by one frame of `ballDt`: vertical velocity, height,
 /// horizontal position, then the walls in the order left, bottom, right, top.
-/// A wall reverses the matching velocity component without loss and puts the
-/// ball back onto that wall.
+/// A wall puts the ball back onto itself and reverses the matching velocity
+/// component without loss: a bounce off the floor or ceiling keeps the energy
+/// of the flight, so every bounce reaches the same height. A ball that was
+/// already beyond a wall (let go there) has that component simply reversed.
 void advanceBall();
 
 /// Puts a caught ball under the pointer: (winX, winY) in pixels from the

@@ -1,4 +1,5 @@
 // Plimo: a ripple tank for school physics lessons.
+#include "Fonts.h"
 #include "PlimoWindow.h"
 #include "Startup.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char* argv[]) {
     if (answerInfoOption(argc, argv)) return 0;
     FXApp application("Plimo", "Plimo Fox");
     if (const int failure = startToolkit(application, argc, argv)) return failure;
+    useFittingNormalFont(application);  // before the widgets take the font and it is created
     new PlimoWindow(&application);  // owned and destroyed by the application
     return createAndRun(application);
 }

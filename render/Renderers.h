@@ -28,9 +28,9 @@ void drawSurface3D(WaveField& field, double aspect, int spin, int angleX, int an
 void drawLines2D(WaveField& field, double width, double height, float zoom);
 
 /// The flat 2-D view: one square point per interior cell. width and height in
-/// pixels; the aspect is their integer quotient, so a canvas narrower than high
-/// shows only the cleared background. A height of 0 draws nothing, not even
-/// the clear (there is no quotient to form).
+/// pixels; the aspect is their integer quotient but at least 1, so a canvas
+/// narrower than high shows the map as a square one would, cut at the right.
+/// A height of 0 draws nothing, not even the clear (there is no quotient to form).
 void drawFlat2D(WaveField& field, int width, int height, float zoom);
 
 /// The editor map's cells: walls orange, the rest dark brown. Size in pixels.

@@ -6,6 +6,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+
 namespace {
 
 // Camera of both 2-D views: from the front and a little to the right, far
@@ -33,6 +35,9 @@ constexpr double PROFILE_RED = 24.0, PROFILE_GREEN = 38.5, PROFILE_BLUE = 63.0;
 
 // Flat view.
 constexpr float FLAT_SCALE = 25.0f;
+/// The flat view's smallest aspect: on a canvas at least as wide as high the
+/// quotient is 1 or more anyway.
+constexpr int MIN_FLAT_ASPECT = 1;
 /// 1/70 as a float; the point is two of these of the canvas height.
 constexpr float FLAT_CELL_FRACTION = 0.014285714f;
 constexpr double FLAT_POINT_CELLS = 2.0;
@@ -95,11 +100,12 @@ void drawLines2D(WaveField& field, double width, double height, float zoom) {
 }
 
 // One square point per interior cell. The aspect is the integer quotient of
-// the sizes, so a canvas narrower than high gets 0 and shows nothing.
+// the sizes, but at least 1: a quotient of 0 (a canvas narrower than high)
+// would leave the projection empty and the view blank.
 void drawFlat2D(WaveField& field, int width, int height, float zoom) {
     if (height == 0) return;  // no quotient to form; the caller skips such a canvas anyway
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    setUpFrontCamera(static_cast<double>(width / height));
+    setUpFrontCamera(static_cast<double>(std::max(width / height, MIN_FLAT_ASPECT)));
     const float scale = zoom + FLAT_SCALE;
     glScalef(scale, scale, scale);
     glDisable(GL_FOG);

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -128,13 +129,14 @@ TEST_F(Views2DTest, LinesViewSegmentFollowsItsCellsDisplacement) {
     probe.makeNonCurrent();
 }
 
-// The aspect is the integer quotient of width by height: cells come out square
-// for quotient 1, half as wide for 2, and a canvas narrower than high shows
-// nothing but the cleared background.
-TEST_F(Views2DTest, FlatViewAspectIsTheIntegerQuotientOfTheSizes) {
+// The aspect is the integer quotient of width by height, but at least 1:
+// cells come out square for aspect 1, half as wide for 2, and a canvas
+// narrower than high shows the map with square cells as a square canvas of
+// its height would, cut at the right, never an empty view.
+TEST_F(Views2DTest, FlatViewAspectIsTheIntegerQuotientOfTheSizesButAtLeastOne) {
     const struct {
-        int width, height, quotient;
-    } cases[] = {{200, 200, 1}, {390, 200, 1}, {400, 200, 2}, {150, 200, 0}};
+        int width, height, aspect;
+    } cases[] = {{200, 200, 1}, {390, 200, 1}, {400, 200, 2}, {150, 200, 1}, {100, 300, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         GlProbe probe(c.width, c.height);
@@ -144,31 +146,26 @@ TEST_F(Views2DTest, FlatViewAspectIsTheIntegerQuotientOfTheSizes) {
 
         double projection[16];
         glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        if (c.quotient == 0) {
-            // gluPerspective leaves the identity: every point lies beyond the far plane.
-            for (int k = 0; k < 16; ++k) EXPECT_EQ(projection[k], k % 5 == 0 ? 1.0 : 0.0) << "element " << k;
-            EXPECT_TRUE(points.empty());
-        } else {
-            EXPECT_NEAR(projection[0], FOCAL / c.quotient, 1e-6);
-            // On screen the horizontal step is 1 / quotient of the vertical one.
-            const ObjectSpace space = scaledSpace(FLAT_SCALE, FLAT_SCALE, FLAT_SCALE);
-            const float p = static_cast<float>(c.height * 0.014285714f * 2.0);
-            const double dx = p / c.width, dy = p / c.height;
-            const auto centre = space.toWindow(-1.0 + 35 * dx, -1.0 + 34 * dy, 0.0);
-            const auto right = space.toWindow(-1.0 + 36 * dx, -1.0 + 34 * dy, 0.0);
-            const auto up = space.toWindow(-1.0 + 35 * dx, -1.0 + 35 * dy, 0.0);
-            EXPECT_NEAR((right[0] - centre[0]) / (up[1] - centre[1]), 1.0 / c.quotient, 0.02);
-            EXPECT_GT(points.size(), 4000u);
-        }
+        EXPECT_NEAR(projection[0], FOCAL / c.aspect, 1e-6);
+        // On screen the horizontal step is 1 / aspect of the vertical one.
+        const ObjectSpace space = scaledSpace(FLAT_SCALE, FLAT_SCALE, FLAT_SCALE);
+        const float p = static_cast<float>(c.height * 0.014285714f * 2.0);
+        const double dx = p / c.width, dy = p / c.height;
+        // Measured near the middle of the view, where the slanted eye distorts least.
+        const double a = std::min(35.0, std::floor(1.0 / dx));
+        const auto centre = space.toWindow(-1.0 + a * dx, -1.0 + 34 * dy, 0.0);
+        const auto right = space.toWindow(-1.0 + (a + 1) * dx, -1.0 + 34 * dy, 0.0);
+        const auto up = space.toWindow(-1.0 + a * dx, -1.0 + 35 * dy, 0.0);
+        EXPECT_NEAR((right[0] - centre[0]) / (up[1] - centre[1]), 1.0 / c.aspect, 0.02);
+        // Every row is in view; on a narrow canvas only the columns that fit.
+        const double shownColumns = std::min(69.0, c.width / (up[1] - centre[1]));
+        EXPECT_GT(points.size(), static_cast<size_t>(0.9 * 69 * shownColumns));
+
         drawFlat2D(*field, c.width, c.height, 0.0f);
         const Image image = probe.readBack();
         int lit = 0;
         for (const Pixel& px : image.pixels) lit += px.r + px.g + px.b > 0;
-        if (c.quotient == 0) {
-            EXPECT_EQ(lit, 0);
-        } else {
-            EXPECT_GT(lit, image.width * image.height / 4);
-        }
+        EXPECT_GT(lit, image.width * image.height / 4);
         probe.makeNonCurrent();
     }
 }

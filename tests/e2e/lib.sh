@@ -215,7 +215,7 @@ show_tab() {
 page_shown() {
     shot "$E2E_TMP/lib-page.png"
     case $1 in
-        KONTROLA) [ "$(count_colour "$E2E_TMP/lib-page.png" "$KONTROLA_MARK" white 3%)" -gt 90 ] ;;
+        KONTROLA) [ "$(count_colour "$E2E_TMP/lib-page.png" "$KONTROLA_MARK" white 3%)" -gt 70 ] ;;
         WIDOK) [ "$(count_colour "$E2E_TMP/lib-page.png" "$WIDOK_MARK" white 3%)" -gt 10 ] ;;
         KONFIGURACJA) [ "$(count_colour "$E2E_TMP/lib-page.png" "$KONFIGURACJA_MARK" white 3%)" -gt 90 ] ;;
     esac
@@ -250,29 +250,29 @@ not() { ! "$@"; }
 
 plimo_gone() { ! kill -0 "$PLIMO_PID" 2>/dev/null; }
 
-# Where the controls are in the 595 x 470 main window: window-relative pixels,
-# measured on screenshots. The tabs shift a little when "Konfiguracja" is
-# chosen; these points lie on each tab in every state.
+# Where the controls are in the 595 x 470 main window in the program's normal
+# font (app/Fonts.h): window-relative pixels, measured on screenshots. The tabs
+# shift a little when another is chosen; these points lie on each tab in every state.
 TAB_KONTROLA=(450 14)
 TAB_WIDOK=(502 14)
 TAB_KONFIGURACJA=(566 14)
-BUTTON_START=(500 66)
-BUTTON_PAUZA=(500 99)
-BUTTON_WYJSCIE=(500 132)
-BUTTON_INFORMACJE=(500 171)
-START_LABEL=40x14+480+59          # the text "Start.": black when enabled, grey when not
-KONTROLA_MARK=100x1+450+52        # the white top edge of "Start."
-WIDOK_MARK=6x6+452+58             # inside the radio button "Model 3D", white
-KONFIGURACJA_MARK=100x1+460+231   # the white top edge of "Czyść"
-RADIO_MODEL3D=(480 61)
-RADIO_KRATKA3D=(480 84)
-RADIO_LINIE3D=(480 107)
-RADIO_LINIE2D=(480 130)
-RADIO_PROSTY2D=(480 153)
+BUTTON_START=(490 61)
+BUTTON_PAUZA=(490 92)
+BUTTON_WYJSCIE=(490 123)
+BUTTON_INFORMACJE=(490 160)
+START_LABEL=40x12+470+55          # the text "Start.": black when enabled, grey when not
+KONTROLA_MARK=80x1+450+48         # the white top edge of "Start."
+WIDOK_MARK=6x6+452+53             # inside the radio button "Model 3D", white
+KONFIGURACJA_MARK=100x1+460+225   # the white top edge of "Czyść"
+RADIO_MODEL3D=(480 56)
+RADIO_KRATKA3D=(480 77)
+RADIO_LINIE3D=(480 98)
+RADIO_LINIE2D=(480 119)
+RADIO_PROSTY2D=(480 140)
 RADIO_MARK_X=455                  # centre of the radio buttons' circles
-BUTTON_CZYSC=(513 245)
-EDITOR_X=443 EDITOR_Y=87          # top-left corner of the 140 x 140 editor map
-EDITOR_MAP=140x140+443+87
+BUTTON_CZYSC=(515 238)
+EDITOR_X=443 EDITOR_Y=81          # top-left corner of the 140 x 140 editor map
+EDITOR_MAP=140x140+443+81
 EDITOR_SIZE=140
 SIM_VIEW=400x385+15+44            # inside the simulation view, clear of its frame
 ABOUT_BALL=50x50+6+6              # the About window's ball canvas, relative to that window
