@@ -260,19 +260,27 @@ void measureSize(FXApp& app, PlimoWindow& window, const Size& size, int rounds) 
                 size.width, size.height, width, height, window.editCanvas->getWidth(),
                 window.editCanvas->getHeight(), rounds);
     for (const Variant& v : variants) printRow(v);
-    const Variant& f0 = variants[0];
-    std::printf("  CPU ratios per round:      x E                       x F0\n");
-    for (size_t k = 0; k < std::size(VIEWS); ++k) {
-        const Variant& frame = variants[3 + 2 * k];
-        const Variant& e = variants[4 + 2 * k];
-        const Spread toE = ratioOf(frame, e), toF0 = ratioOf(frame, f0);
-        std::printf("  %-14s %5.2f [%5.2f - %5.2f]     %5.2f [%5.2f - %5.2f]\n", frame.name.c_str(), toE.median,
-                    toE.low, toE.high, toF0.median, toF0.low, toF0.high);
-    }
-    const Variant& map = variants[2];
-    const Spread mapToF0 = ratioOf(map, f0);
-    std::printf("  %-14s %27s %5.2f [%5.2f - %5.2f]\n", map.name.c_str(), "", mapToF0.median, mapToF0.low,
-                mapToF0.high);
+    const Variant& f0 = variants[0];  // F0, F1 and the map come first, then each view and its E
+    // Per round, then the ratio of the lowest CPU times: the cost of each
+    // when nothing else got in its way, the steadiest figure under load.
+    std::printf("  CPU ratios: per round median [min - max], (of the lowest times)\n"
+                "                 x E                             x F0\n");
+    auto printRatios = [&](const Variant& frame, const Variant* e) {
+        std::printf("  %-14s", frame.name.c_str());
+        if (e) {
+            const Spread toE = ratioOf(frame, *e);
+            std::printf(" %5.2f [%5.2f - %5.2f] (%5.2f)", toE.median, toE.low, toE.high,
+                        cpuOf(frame).low / cpuOf(*e).low);
+        } else {
+            std::printf(" %29s", "");
+        }
+        const Spread toF0 = ratioOf(frame, f0);
+        std::printf("   %5.2f [%5.2f - %5.2f] (%5.2f)\n", toF0.median, toF0.low, toF0.high,
+                    cpuOf(frame).low / cpuOf(f0).low);
+    };
+    for (size_t k = 0; k < std::size(VIEWS); ++k) printRatios(variants[3 + 2 * k], &variants[4 + 2 * k]);
+    printRatios(variants[1], nullptr);
+    printRatios(variants[2], nullptr);
     window.canvas->makeCurrent();
     glDeleteLists(firstList, static_cast<GLsizei>(std::size(VIEWS)));
     window.canvas->makeNonCurrent();
@@ -291,9 +299,9 @@ void measureSteps(FXApp& app, PlimoWindow& window, int rounds) {
     runRounds(app, variants, rounds);
     const Spread cpu = cpuOf(variants[0]), wall = wallOf(variants[0]);
     std::printf("default view, %dx%d, %d steps: step and redraw cpu %.2f ms [%.2f - %.2f], wall %.2f ms "
-                "[%.2f - %.2f]: %.0f steps per second\n",
+                "[%.2f - %.2f]: %.0f steps per second (%.0f at the lowest wall time)\n",
                 DEFAULT_WIDTH, DEFAULT_HEIGHT, rounds, cpu.median, cpu.low, cpu.high, wall.median, wall.low,
-                wall.high, 1000.0 / wall.median);
+                wall.high, 1000.0 / wall.median, 1000.0 / wall.low);
 }
 
 }  // namespace
