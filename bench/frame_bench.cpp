@@ -85,12 +85,15 @@ struct Sample {
     double cpu, wall;
 };
 
-// One frame of `draw`, finished on the X server too.
+// One frame of `draw`; its wall time runs until the X server has shown it.
+// The CPU time stops before that wait, so a wait made long by other
+// processes does not charge this frame with the cost of being woken.
 Sample timeFrame(FXApp& app, const std::function<void()>& draw) {
     const double cpu0 = processCpuMs(), wall0 = wallMs();
     draw();
+    const double cpu1 = processCpuMs();
     app.flush(true);
-    return {processCpuMs() - cpu0, wallMs() - wall0};
+    return {cpu1 - cpu0, wallMs() - wall0};
 }
 
 // Draws into `canvas` with its context current and the viewport on all of it, then presents.
