@@ -6,8 +6,9 @@
 // same rounds:
 //   F0  clear and present both canvases (the least a frame of both can cost),
 //   F1  clear, one quad over each whole canvas, present,
-//   E   the view's own geometry replayed from a display list made once: the
-//       cheapest way the driver takes the same picture.
+//   E   the view's own geometry replayed from a display list made once:
+//       usually the cheapest way the driver takes the same picture (not where
+//       the driver splits the list at every colour set between primitives).
 // Then the simulation step with its redraw in the default view.
 // Run it under Xvfb:
 //   xvfb-run -a -s "-screen 0 2048x1536x24" build/release/bench/frame_bench [--rounds N] [--size WxH]...
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,9 @@ constexpr int DEFAULT_ROUNDS = 100;
 constexpr int WARM_ROUNDS = 10;   ///< untimed: the GL driver compiles each new state once
 constexpr int WARM_STEPS = 200;   ///< steps run first so the field is full of waves
 constexpr int DEFAULT_WIDTH = 595, DEFAULT_HEIGHT = 470;  ///< the window's own size
+constexpr int LARGE_WIDTH = 1920, LARGE_HEIGHT = 1080;    ///< a full-HD screen
+constexpr int SETTLE_EVENTS = 200;  ///< events handled after a resize: layout, map, expose
+constexpr float QUAD_GREY = 0.5f;   ///< F1's quad; any colour costs the same
 constexpr int CONFIG_PAGE = 2;    ///< the editor map's tab, shown so the map variant draws
 // The arguments redrawViews passes with the dials at 0 and no spin.
 constexpr int MODEL_FLIP = 180;
@@ -64,7 +69,7 @@ bool parseOptions(int argc, char* argv[], Options& options) {
             return false;
         }
     }
-    if (options.sizes.empty()) options.sizes = {{DEFAULT_WIDTH, DEFAULT_HEIGHT}, {1920, 1080}};
+    if (options.sizes.empty()) options.sizes = {{DEFAULT_WIDTH, DEFAULT_HEIGHT}, {LARGE_WIDTH, LARGE_HEIGHT}};
     return true;
 }
 
@@ -120,7 +125,7 @@ void quadFrame(PlimoWindow& window) {
             glLoadIdentity();
             glMatrixMode(GL_MODELVIEW);
             glLoadIdentity();
-            glColor3f(0.5f, 0.5f, 0.5f);
+            glColor3f(QUAD_GREY, QUAD_GREY, QUAD_GREY);
             glBegin(GL_QUADS);
             glVertex2f(-1.0f, -1.0f);
             glVertex2f(1.0f, -1.0f);
@@ -166,7 +171,7 @@ void drawViewGeometry(int width, int height) {
 
 // Let the toolkit lay out and map the window at its new size.
 void settle(FXApp& app) {
-    for (int k = 0; k < 200; ++k) app.runOneEvent(false);
+    for (int k = 0; k < SETTLE_EVENTS; ++k) app.runOneEvent(false);
     app.flush(true);
 }
 
@@ -237,7 +242,6 @@ void measureSize(FXApp& app, PlimoWindow& window, const Size& size, int rounds) 
     variants.push_back({"editor map", [&] {
                             window.handle(window.editCanvas, FXSEL(SEL_PAINT, PlimoWindow::ID_EDITCANVAS), &paint);
                         }, {}});
-    std::vector<GLuint> lists;
     window.canvas->makeCurrent();
     const GLuint firstList = glGenLists(static_cast<GLsizei>(std::size(VIEWS)));
     for (size_t k = 0; k < std::size(VIEWS); ++k) {
