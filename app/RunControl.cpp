@@ -18,7 +18,7 @@ constexpr float NO_LIFT = 0.0f;
 
 }  // namespace
 
-// Paint requests redraw both canvases.
+// A paint of the simulation view redraws it, and the map if that needs drawing.
 long PlimoWindow::onCanvasPaint(FXObject*, FXSelector, void*) {
     redrawViews();
     return 1;
