@@ -140,6 +140,7 @@ long PlimoWindow::onChgZoom(FXObject*, FXSelector, void*) {
 // redraw leaves the map alone then; otherwise it has just drawn it).
 long PlimoWindow::onCmdClear(FXObject*, FXSelector, void*) {
     waveField.clearScene();
+    editorMapChanged();
     redrawViews();
     if (lineDragging) drawEditorMap(nullptr);
     return 1;

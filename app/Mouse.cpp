@@ -144,6 +144,7 @@ long PlimoWindow::onEditRightBtnRelease(FXObject*, FXSelector, void* ptr) {
     if (!editorHasArea()) return 0;
     storePointer(static_cast<const FXEvent*>(ptr));
     waveField.toggleSource(lineEndMapX(), lineEndMapY());
+    editorMapChanged();
     redrawViews();
     return 1;
 }

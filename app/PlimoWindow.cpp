@@ -50,6 +50,7 @@ FXDEFMAP(PlimoWindow) PlimoWindowMap[] = {
     FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, PlimoWindow::ID_CANVAS,     PlimoWindow::onViewRightBtnRelease),
     FXMAPFUNC(SEL_MOTION,             PlimoWindow::ID_CANVAS,     PlimoWindow::onViewMotion),
     FXMAPFUNC(SEL_PAINT,              PlimoWindow::ID_EDITCANVAS, PlimoWindow::onEditPaint),
+    FXMAPFUNC(SEL_CONFIGURE,          PlimoWindow::ID_EDITCANVAS, PlimoWindow::onEditConfigure),
     FXMAPFUNC(SEL_LEFTBUTTONPRESS,    PlimoWindow::ID_EDITCANVAS, PlimoWindow::onEditLeftBtnPress),
     FXMAPFUNC(SEL_LEFTBUTTONRELEASE,  PlimoWindow::ID_EDITCANVAS, PlimoWindow::onEditLeftBtnRelease),
     FXMAPFUNC(SEL_MOTION,             PlimoWindow::ID_EDITCANVAS, PlimoWindow::onEditMotion),
@@ -141,6 +142,8 @@ PlimoWindow::PlimoWindow(FXApp* app)
     queueStep();
     dragMode = DRAG_NONE;
     lineDragging = 0;
+    editorMapStale = TRUE;  // never drawn yet
+    editorMapFrames = 0;
     lineStartX = lineStartY = lineEndX = lineEndY = 0.0f;
 }
 
@@ -254,5 +257,11 @@ long PlimoWindow::onViewConfigure(FXObject*, FXSelector, void*) {
         glViewport(0, 0, canvas->getWidth(), canvas->getHeight());
         canvas->makeNonCurrent();
     }
+    return 1;
+}
+
+// The map at a new size draws differently; draw it again at the next redraw.
+long PlimoWindow::onEditConfigure(FXObject*, FXSelector, void*) {
+    editorMapChanged();
     return 1;
 }

@@ -57,6 +57,8 @@ public:
     FXCursor* moveCursor;          ///< fetched for completeness; nothing shows it
     int dragMode;                  ///< DRAG_NONE, DRAG_ROTATE or DRAG_ZOOM
     int lineDragging;              ///< 1 while a wall line is dragged on the editor map
+    FXbool editorMapStale;         ///< the map shows something other than its cells and sources
+    FXuint editorMapFrames;        ///< frames presented on the editor map so far
     float lineStartX, lineStartY;  ///< pixel position where the wall line began, not clamped
     float lineEndX, lineEndY;      ///< latest pointer position over the editor map, clamped, pixels
     ExclusiveRadioGroup viewTypeGroup;  ///< makes the five view-type radio buttons exclusive
@@ -96,9 +98,12 @@ public:
     void create() override;
     ~PlimoWindow() override;
 
-    /// Draws the simulation view in the current mode, then the editor map
-    /// unless a wall line is being dragged on it.
+    /// Draws the simulation view in the current mode, then the editor map if
+    /// it needs drawing, its page is shown and no wall line is dragged on it.
     void redrawViews();
+    /// The field's walls or sources changed, or the map's size: the next
+    /// redraw draws the map.
+    void editorMapChanged();
 
     // Run control.
     long onCanvasPaint(FXObject*, FXSelector, void*);
@@ -140,6 +145,7 @@ public:
 
     // Mouse on the editor map, and its repaint.
     long onEditPaint(FXObject*, FXSelector, void*);
+    long onEditConfigure(FXObject*, FXSelector, void*);
     long onEditLeftBtnPress(FXObject*, FXSelector, void*);
     long onEditLeftBtnRelease(FXObject*, FXSelector, void*);
     long onEditMotion(FXObject*, FXSelector, void*);
@@ -156,6 +162,7 @@ private:
     void showDragCursor(FXCursor* cursor);
     void followDragOnDials();
     bool editorHasArea() const;
+    bool editorMapShown() const;
     void storePointer(const FXEvent* event);
     void drawPointerOverlay();
     float lineStartMapX() const;

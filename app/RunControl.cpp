@@ -18,7 +18,7 @@ constexpr float NO_LIFT = 0.0f;
 
 }  // namespace
 
-// Paint requests redraw both canvases.
+// A paint of the simulation view redraws it, and the map if that needs drawing.
 long PlimoWindow::onCanvasPaint(FXObject*, FXSelector, void*) {
     redrawViews();
     return 1;
@@ -75,11 +75,12 @@ long PlimoWindow::onUpdPause(FXObject* sender, FXSelector, void*) {
     return 1;
 }
 
-// The simulation view, then the editor map unless a wall line is being dragged
-// on it: the drag's preview must stay on screen between pointer motions.
+// The simulation view, then the editor map only if it would show something
+// new: a step changes nothing on it. Mid-drag the preview must stay on screen
+// between pointer motions.
 void PlimoWindow::redrawViews() {
     drawSimulationView();
-    if (lineDragging) return;
+    if (lineDragging || !editorMapStale) return;
     drawEditorMap(nullptr);
 }
 
@@ -108,15 +109,30 @@ void PlimoWindow::drawSimulationView() {
 }
 
 // Draw the editor map's cells and sources, then `overlay` if given, and
-// present it. Skipped for a canvas with no area.
+// present it. Skipped for a canvas with no area and while its page is hidden:
+// it is drawn when shown again. With an overlay the map stays to be redrawn
+// plain (the pointer marker lasts one frame; a drag's preview is kept anyway).
 void PlimoWindow::drawEditorMap(void (PlimoWindow::*overlay)()) {
     const FXint width = editCanvas->getWidth();
     const FXint height = editCanvas->getHeight();
-    if (width <= 0 || height <= 0 || !editCanvas->makeCurrent()) return;
+    editorMapStale = TRUE;
+    if (width <= 0 || height <= 0 || !editorMapShown() || !editCanvas->makeCurrent()) return;
     glViewport(0, 0, width, height);
     drawEditorCells(waveField, width, height);
     drawSources(waveField, width, height);
     if (overlay) (this->*overlay)();
     if (editGlvisual->isDoubleBuffer()) editCanvas->swapBuffers();
     editCanvas->makeNonCurrent();
+    editorMapStale = overlay ? TRUE : FALSE;
+    ++editorMapFrames;
+}
+
+void PlimoWindow::editorMapChanged() { editorMapStale = TRUE; }
+
+// The map is on screen only while its tab page and every window above it are shown.
+bool PlimoWindow::editorMapShown() const {
+    for (const FXWindow* window = editCanvas; window; window = window->getParent()) {
+        if (!window->shown()) return false;
+    }
+    return true;
 }
