@@ -3,6 +3,7 @@
 #include "PlimoWindow.h"
 
 #include "MapPointer.h"
+#include "PointerInput.h"
 #include "Renderers.h"
 #include "ViewDrag.h"
 #include "ViewSettings.h"
@@ -12,6 +13,17 @@
 
 namespace {
 constexpr GLfloat POINTER_COLOUR[] = {1.0f, 1.0f, 0.0f};  ///< yellow marker under the pointer
+/// Input on the editor map after which both views are drawn afresh.
+constexpr unsigned int EDIT_REDRAWING_INPUT = QUEUED_MOTION | QUEUED_LEFT_RELEASE;
+}
+
+// Each pass of the toolkit's updates comes when every event has been handled:
+// with no mouse button down then, no widget may keep the pointer. A stale
+// press can leave the server grab behind after the toolkit thinks it let go;
+// on a button that is then greyed out, every later click would be lost.
+long PlimoWindow::onUpdWindow(FXObject* sender, FXSelector selector, void* ptr) {
+    releaseStrayGrab(getApp());
+    return FXMainWindow::onUpdate(sender, selector, ptr);
 }
 
 // The canvas holds the pointer grab during a drag, so it shows the cursor:
@@ -32,6 +44,7 @@ long PlimoWindow::onViewLeftBtnPress(FXObject*, FXSelector, void*) {
 
 // Ends whatever drag is under way, a zoom drag too.
 long PlimoWindow::onViewLeftBtnRelease(FXObject*, FXSelector, void*) {
+    releaseStrayGrab(getApp());
     if (viewMode == VIEW_3D) {
         showDragCursor(arrowCursor);
         dragMode = DRAG_NONE;
@@ -48,6 +61,7 @@ long PlimoWindow::onViewRightBtnPress(FXObject*, FXSelector, void*) {
 }
 
 long PlimoWindow::onViewRightBtnRelease(FXObject*, FXSelector, void*) {
+    releaseStrayGrab(getApp());
     if (viewMode == VIEW_3D || viewMode == VIEW_LINES_2D) {
         dragMode = DRAG_NONE;
         showDragCursor(arrowCursor);
@@ -56,10 +70,12 @@ long PlimoWindow::onViewRightBtnRelease(FXObject*, FXSelector, void*) {
 }
 
 // Rotate or zoom by the pointer's move; the dials follow without messages.
+// Every move counts; only the frame is left to a newer move already waiting.
 long PlimoWindow::onViewMotion(FXObject*, FXSelector, void* ptr) {
     const auto* event = static_cast<const FXEvent*>(ptr);
     applyViewDrag(dragMode, event->last_x - event->win_x, event->last_y - event->win_y);
     followDragOnDials();
+    if (pointerInputWaiting(canvas, QUEUED_MOTION)) return 1;
     redrawIfPaused();
     return 1;
 }
@@ -107,6 +123,7 @@ long PlimoWindow::onEditLeftBtnPress(FXObject*, FXSelector, void* ptr) {
 }
 
 // Follow the pointer: the preview line and marks while dragging, the marker always.
+// The frame is left to newer input that redraws both views anyway.
 long PlimoWindow::onEditMotion(FXObject*, FXSelector, void* ptr) {
     if (!editorHasArea()) return 0;
     storePointer(static_cast<const FXEvent*>(ptr));
@@ -114,6 +131,7 @@ long PlimoWindow::onEditMotion(FXObject*, FXSelector, void* ptr) {
         waveField.clearMarks();
         waveField.markLine(lineStartMapX(), lineStartMapY(), lineEndMapX(), lineEndMapY());
     }
+    if (pointerInputWaiting(editCanvas, EDIT_REDRAWING_INPUT)) return 1;
     drawEditorMap(&PlimoWindow::drawPointerOverlay);
     redrawViews();
     return 1;
@@ -130,10 +148,12 @@ void PlimoWindow::drawPointerOverlay() {
 
 // The line becomes wall from its start to the last pointer position seen.
 long PlimoWindow::onEditLeftBtnRelease(FXObject*, FXSelector, void*) {
+    releaseStrayGrab(getApp());
     if (!editorHasArea()) return 0;
     lineDragging = 0;
     waveField.addWallLine(lineStartMapX(), lineStartMapY(), lineEndMapX(), lineEndMapY());
     waveField.clearMarks();
+    if (pointerInputWaiting(editCanvas, EDIT_REDRAWING_INPUT)) return 1;
     drawEditorMap(nullptr);
     redrawViews();
     return 1;
@@ -141,9 +161,11 @@ long PlimoWindow::onEditLeftBtnRelease(FXObject*, FXSelector, void*) {
 
 // Toggle the source under the pointer and show it at once, paused or not.
 long PlimoWindow::onEditRightBtnRelease(FXObject*, FXSelector, void* ptr) {
+    releaseStrayGrab(getApp());
     if (!editorHasArea()) return 0;
     storePointer(static_cast<const FXEvent*>(ptr));
     waveField.toggleSource(lineEndMapX(), lineEndMapY());
+    if (pointerInputWaiting(editCanvas, EDIT_REDRAWING_INPUT)) return 1;
     redrawViews();
     return 1;
 }
