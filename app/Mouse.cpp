@@ -17,15 +17,6 @@ constexpr GLfloat POINTER_COLOUR[] = {1.0f, 1.0f, 0.0f};  ///< yellow marker und
 constexpr unsigned int EDIT_REDRAWING_INPUT = QUEUED_MOTION | QUEUED_LEFT_RELEASE;
 }
 
-// Each pass of the toolkit's updates comes when every event has been handled:
-// with no mouse button down then, no widget may keep the pointer. A stale
-// press can leave the server grab behind after the toolkit thinks it let go;
-// on a button that is then greyed out, every later click would be lost.
-long PlimoWindow::onUpdWindow(FXObject* sender, FXSelector selector, void* ptr) {
-    releaseStrayGrab(getApp());
-    return FXMainWindow::onUpdate(sender, selector, ptr);
-}
-
 // The canvas holds the pointer grab during a drag, so it shows the cursor:
 // set it there as well as on the window.
 void PlimoWindow::showDragCursor(FXCursor* cursor) {
@@ -44,7 +35,6 @@ long PlimoWindow::onViewLeftBtnPress(FXObject*, FXSelector, void*) {
 
 // Ends whatever drag is under way, a zoom drag too.
 long PlimoWindow::onViewLeftBtnRelease(FXObject*, FXSelector, void*) {
-    releaseStrayGrab(getApp());
     if (viewMode == VIEW_3D) {
         showDragCursor(arrowCursor);
         dragMode = DRAG_NONE;
@@ -61,7 +51,6 @@ long PlimoWindow::onViewRightBtnPress(FXObject*, FXSelector, void*) {
 }
 
 long PlimoWindow::onViewRightBtnRelease(FXObject*, FXSelector, void*) {
-    releaseStrayGrab(getApp());
     if (viewMode == VIEW_3D || viewMode == VIEW_LINES_2D) {
         dragMode = DRAG_NONE;
         showDragCursor(arrowCursor);
@@ -148,7 +137,6 @@ void PlimoWindow::drawPointerOverlay() {
 
 // The line becomes wall from its start to the last pointer position seen.
 long PlimoWindow::onEditLeftBtnRelease(FXObject*, FXSelector, void*) {
-    releaseStrayGrab(getApp());
     if (!editorHasArea()) return 0;
     lineDragging = 0;
     waveField.addWallLine(lineStartMapX(), lineStartMapY(), lineEndMapX(), lineEndMapY());
@@ -161,7 +149,9 @@ long PlimoWindow::onEditLeftBtnRelease(FXObject*, FXSelector, void*) {
 
 // Toggle the source under the pointer and show it at once, paused or not.
 long PlimoWindow::onEditRightBtnRelease(FXObject*, FXSelector, void* ptr) {
-    releaseStrayGrab(getApp());
+    // The toolkit lets the pointer go at any release; a line still drawn with
+    // the left button keeps it, or its end would stop following outside the map.
+    if (lineDragging) editCanvas->grab();
     if (!editorHasArea()) return 0;
     storePointer(static_cast<const FXEvent*>(ptr));
     waveField.toggleSource(lineEndMapX(), lineEndMapY());

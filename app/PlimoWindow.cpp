@@ -44,7 +44,6 @@ FXDEFMAP(PlimoWindow) PlimoWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND,            PlimoWindow::ID_PAUSE,      PlimoWindow::onCmdPause),
     FXMAPFUNC(SEL_UPDATE,             PlimoWindow::ID_PAUSE,      PlimoWindow::onUpdPause),
     FXMAPFUNC(SEL_CHORE,              PlimoWindow::ID_CHORE,      PlimoWindow::onChoreStep),
-    FXMAPFUNC(SEL_UPDATE,             0,                          PlimoWindow::onUpdWindow),
     FXMAPFUNC(SEL_LEFTBUTTONPRESS,    PlimoWindow::ID_CANVAS,     PlimoWindow::onViewLeftBtnPress),
     FXMAPFUNC(SEL_LEFTBUTTONRELEASE,  PlimoWindow::ID_CANVAS,     PlimoWindow::onViewLeftBtnRelease),
     FXMAPFUNC(SEL_RIGHTBUTTONPRESS,   PlimoWindow::ID_CANVAS,     PlimoWindow::onViewRightBtnPress),

@@ -131,10 +131,6 @@ public:
     long onCmdClear(FXObject*, FXSelector, void*);
     long onCmdAbout(FXObject*, FXSelector, void*);
 
-    /// The window's own update, once per pass over all widgets: gives back a
-    /// pointer grab that no mouse button holds any more.
-    long onUpdWindow(FXObject*, FXSelector, void*);
-
     // Mouse on the simulation view.
     long onViewLeftBtnPress(FXObject*, FXSelector, void*);
     long onViewLeftBtnRelease(FXObject*, FXSelector, void*);
