@@ -4,8 +4,9 @@
 // XTest, some while the program is stopped as on a machine busy elsewhere.
 // After each burst:
 //   - no pointer grab is left: a window of another X client gets a click;
-//   - the program has worked the burst off and answers a click (a tab shown)
-//     within a second;
+//   - the program has worked the burst off within a second (a round trip
+//     through its event loop comes back) and answers a click on a tab within
+//     a second;
 //   - what the burst left (walls, sources, marks, preview, rotation, zoom) is
 //     pixel for pixel what the same input sent slowly leaves.
 //
@@ -524,7 +525,7 @@ void Stress::editorFloods() {
     sendFast(flood);
     const long sending = msSince(sent);
     const auto last = Clock::now();
-    roundTrip(SLOW_TIMEOUT_MS, burst.c_str());
+    roundTrip(options.answerMs, burst.c_str());
     std::printf("  sent in %ld ms, worked off %ld ms after the last event\n", sending, msSince(last));
     checkSame(burst + ", editor map", EDITOR_MAP, slowMap);
     checkSame(burst + ", simulation view", SIM_VIEW, slowView, VIEW_3D_NOISE);
@@ -577,7 +578,7 @@ void Stress::viewFlood(const std::string& burst, const Inputs& drags) {
     sendFast(drags);
     const long sending = msSince(sent);
     const auto last = Clock::now();
-    roundTrip(SLOW_TIMEOUT_MS, burst.c_str());
+    roundTrip(options.answerMs, burst.c_str());
     std::printf("  sent in %ld ms, worked off %ld ms after the last event\n", sending, msSince(last));
     checkNoGrab(burst);
     checkAnswers(burst, TAB_KONTROLA_X, KONTROLA_MARK, TAB_WIDOK_X, WIDOK_MARK);
