@@ -11,7 +11,7 @@
 //     pixel for pixel what the same input sent slowly leaves.
 //
 //   plimo_stress --program PATH [--drags N] [--clicks N] [--rounds N] [--seed S]
-//                [--answer-ms MS] [--log-dir DIR] [--only-flood]
+//                [--answer-ms MS] [--log-dir DIR] [--only-flood] [--spread-ms MS]
 //
 // Prints what each burst took and ends with one line. Exit code 0 if every
 // check held, 1 on a failed check, 2 on a usage or setup error.
@@ -217,6 +217,7 @@ struct Options {
     std::uint64_t seed = DEFAULT_SEED;
     int answerMs = DEFAULT_ANSWER_MS;
     bool onlyFlood = false;  ///< just time one editor flood (for measuring), no other burst
+    long spreadMs = 0;       ///< fast input spread over this long; 0 sends it at once
 };
 
 /// The test: one program, one driver, one bystander.
@@ -313,12 +314,18 @@ void Stress::perform(const Input& input) {
     else driver.button(input.button, input.kind == Input::PRESS);
 }
 
-// As fast as the server takes them, flushed in small batches.
+// As fast as the server takes them, flushed in small batches; with a spread
+// set, the batches go out evenly over that time, as a quick hand sends them.
 void Stress::sendFast(const Inputs& inputs) {
-    int batch = 0;
+    const auto start = Clock::now();
+    long sent = 0;
     for (const Input& input : inputs) {
         perform(input);
-        if (++batch % FLUSH_EVERY == 0) driver.sync();
+        if (++sent % FLUSH_EVERY == 0) {
+            driver.sync();
+            const long due = options.spreadMs * sent / static_cast<long>(inputs.size());
+            if (msSince(start) < due) sleepMs(static_cast<int>(due - msSince(start)));
+        }
     }
     driver.sync();
 }
@@ -668,6 +675,7 @@ Options parse(int argc, char* argv[]) {
         else if (arg == "--answer-ms") options.answerMs = std::stoi(value());
         else if (arg == "--log-dir") options.logDir = value();
         else if (arg == "--only-flood") options.onlyFlood = true;
+        else if (arg == "--spread-ms") options.spreadMs = std::stol(value());
         else throw std::invalid_argument("unknown option " + arg);
     }
     if (options.program.empty()) throw std::invalid_argument("--program PATH is required");
@@ -685,7 +693,7 @@ int main(int argc, char* argv[]) {
         options = parse(argc, argv);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "plimo_stress: %s\nusage: plimo_stress --program PATH [--drags N] [--clicks N] "
-                             "[--rounds N] [--seed S] [--answer-ms MS] [--log-dir DIR] [--only-flood]\n",
+                             "[--rounds N] [--seed S] [--answer-ms MS] [--log-dir DIR] [--only-flood] [--spread-ms MS]\n",
                      error.what());
         return 2;
     }
