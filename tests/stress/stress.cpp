@@ -51,6 +51,15 @@ constexpr int CLICK_HOLD_MS = 8;             ///< a quick click's press lasts th
 constexpr int GAP_MIN_MS = 20;               ///< between the two clicks of a nervous double-click
 constexpr int GAP_MAX_MS = 80;
 constexpr int MAX_VIEW_MOVES = 4;            ///< moves per drag on the simulation view
+constexpr int MAX_WALL_MOVES = 5;            ///< moves per wall drag on the editor map
+constexpr int MIN_DRAG_MOVES = 2;
+constexpr int WOBBLE = 3;                    ///< a hand's deviation from the straight line, pixels
+constexpr int LEAVE_PERCENT = 15;            ///< wall drags that end outside the map
+constexpr int BEYOND_MAP = 30;               ///< how far outside, at most, pixels
+constexpr int EDGE_INSET = 2;                ///< other points stay this far inside the map's edge
+constexpr int RIGHT_CLICK_IN_DRAG_PERCENT = 10;
+constexpr int DRAG_PERCENT = 50;             ///< of the flood's gestures while both kinds remain
+constexpr int VIEW_INSET = 10;               ///< drags stay this far inside the simulation view
 
 // Where things are in the 595 x 470 main window, in window pixels (the same
 // points the end-to-end tests use).
@@ -467,7 +476,6 @@ void Stress::runButtonBursts() {
 // preview line stay on screen.
 Inputs Stress::editorFlood() {
     Inputs inputs;
-    const int outside = 30;
     auto point = [&](int margin) {
         return std::pair<int, int>(EDITOR_MAP.x + rng.between(-margin, EDITOR_MAP.width + margin),
                                    EDITOR_MAP.y + rng.between(-margin, EDITOR_MAP.height + margin));
@@ -477,16 +485,16 @@ Inputs Stress::editorFlood() {
                y >= EDITOR_MAP.y + INNER_MARGIN && y < EDITOR_MAP.y + EDITOR_MAP.height - INNER_MARGIN;
     };
     auto drag = [&](bool release) {
-        auto [x0, y0] = point(-2);
-        auto [x1, y1] = point(rng.chance(15) ? outside : -2);
+        auto [x0, y0] = point(-EDGE_INSET);
+        auto [x1, y1] = point(rng.chance(LEAVE_PERCENT) ? BEYOND_MAP : -EDGE_INSET);
         inputs.push_back({Input::MOVE, x0, y0, 0});
         inputs.push_back({Input::PRESS, 0, 0, 1});
-        const int steps = rng.between(2, 5);
+        const int steps = rng.between(MIN_DRAG_MOVES, MAX_WALL_MOVES);
         for (int k = 1; k <= steps; ++k) {
-            const int x = x0 + (x1 - x0) * k / steps + rng.between(-3, 3);
-            const int y = y0 + (y1 - y0) * k / steps + rng.between(-3, 3);
+            const int x = x0 + (x1 - x0) * k / steps + rng.between(-WOBBLE, WOBBLE);
+            const int y = y0 + (y1 - y0) * k / steps + rng.between(-WOBBLE, WOBBLE);
             inputs.push_back({Input::MOVE, x, y, 0});
-            if (k == 1 && inside(x, y) && rng.chance(10)) {
+            if (k == 1 && inside(x, y) && rng.chance(RIGHT_CLICK_IN_DRAG_PERCENT)) {
                 inputs.push_back({Input::PRESS, 0, 0, 3});
                 inputs.push_back({Input::RELEASE, 0, 0, 3});
             }
@@ -495,7 +503,7 @@ Inputs Stress::editorFlood() {
     };
     int drags = options.drags, clicks = options.clicks;
     while (drags + clicks > 0) {
-        if (drags > 0 && (clicks == 0 || rng.chance(50))) {
+        if (drags > 0 && (clicks == 0 || rng.chance(DRAG_PERCENT))) {
             drag(true);
             --drags;
         } else {
@@ -544,13 +552,12 @@ void Stress::editorFloods() {
 // Drags with `button` inside the simulation view, a few moves each.
 Inputs Stress::viewDrags(int count, unsigned button) {
     Inputs inputs;
-    const int margin = 10;
-    auto x = [&] { return SIM_VIEW.x + rng.between(margin, SIM_VIEW.width - margin); };
-    auto y = [&] { return SIM_VIEW.y + rng.between(margin, SIM_VIEW.height - margin); };
+    auto x = [&] { return SIM_VIEW.x + rng.between(VIEW_INSET, SIM_VIEW.width - VIEW_INSET); };
+    auto y = [&] { return SIM_VIEW.y + rng.between(VIEW_INSET, SIM_VIEW.height - VIEW_INSET); };
     for (int i = 0; i < count; ++i) {
         inputs.push_back({Input::MOVE, x(), y(), 0});
         inputs.push_back({Input::PRESS, 0, 0, button});
-        const int steps = rng.between(2, MAX_VIEW_MOVES);
+        const int steps = rng.between(MIN_DRAG_MOVES, MAX_VIEW_MOVES);
         for (int k = 0; k < steps; ++k) inputs.push_back({Input::MOVE, x(), y(), 0});
         inputs.push_back({Input::RELEASE, 0, 0, button});
     }
