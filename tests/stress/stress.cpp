@@ -7,8 +7,11 @@
 //   - the program has worked the burst off within a second (a round trip
 //     through its event loop comes back) and answers a click on a tab within
 //     a second;
-//   - what the burst left (walls, sources, marks, preview, rotation, zoom) is
-//     pixel for pixel what the same input sent slowly leaves.
+//   - what the editor flood left (walls, sources, a held line's preview and
+//     marks) and where the rotate flood left the 3-D view and its dials is
+//     what the same input sent one event at a time leaves. Zoom floods are not
+//     compared: the toolkit merges waiting moves, and a float zoom rounded (or
+//     stopped at 0) per move ends differently after merged moves.
 //
 //   plimo_stress --program PATH [--drags N] [--clicks N] [--rounds N] [--seed S]
 //                [--answer-ms MS] [--log-dir DIR] [--only-flood] [--spread-ms MS]
