@@ -3,6 +3,7 @@
 #include "PlimoWindow.h"
 
 #include "MapPointer.h"
+#include "PointerInput.h"
 #include "Renderers.h"
 #include "ViewDrag.h"
 #include "ViewSettings.h"
@@ -12,6 +13,8 @@
 
 namespace {
 constexpr GLfloat POINTER_COLOUR[] = {1.0f, 1.0f, 0.0f};  ///< yellow marker under the pointer
+/// Input on the editor map after which both views are drawn afresh.
+constexpr unsigned int EDIT_REDRAWING_INPUT = QUEUED_MOTION | QUEUED_LEFT_RELEASE;
 }
 
 // The canvas holds the pointer grab during a drag, so it shows the cursor:
@@ -56,10 +59,12 @@ long PlimoWindow::onViewRightBtnRelease(FXObject*, FXSelector, void*) {
 }
 
 // Rotate or zoom by the pointer's move; the dials follow without messages.
+// Every move counts; only the frame is left to a newer move already waiting.
 long PlimoWindow::onViewMotion(FXObject*, FXSelector, void* ptr) {
     const auto* event = static_cast<const FXEvent*>(ptr);
     applyViewDrag(dragMode, event->last_x - event->win_x, event->last_y - event->win_y);
     followDragOnDials();
+    if (pointerInputWaiting(canvas, QUEUED_MOTION)) return 1;
     redrawIfPaused();
     return 1;
 }
@@ -107,6 +112,7 @@ long PlimoWindow::onEditLeftBtnPress(FXObject*, FXSelector, void* ptr) {
 }
 
 // Follow the pointer: the preview line and marks while dragging, the marker always.
+// The frame is left to newer input that redraws both views anyway.
 long PlimoWindow::onEditMotion(FXObject*, FXSelector, void* ptr) {
     if (!editorHasArea()) return 0;
     storePointer(static_cast<const FXEvent*>(ptr));
@@ -114,6 +120,7 @@ long PlimoWindow::onEditMotion(FXObject*, FXSelector, void* ptr) {
         waveField.clearMarks();
         waveField.markLine(lineStartMapX(), lineStartMapY(), lineEndMapX(), lineEndMapY());
     }
+    if (pointerInputWaiting(editCanvas, EDIT_REDRAWING_INPUT)) return 1;
     drawEditorMap(&PlimoWindow::drawPointerOverlay);
     redrawViews();
     return 1;
@@ -134,6 +141,7 @@ long PlimoWindow::onEditLeftBtnRelease(FXObject*, FXSelector, void*) {
     lineDragging = 0;
     waveField.addWallLine(lineStartMapX(), lineStartMapY(), lineEndMapX(), lineEndMapY());
     waveField.clearMarks();
+    if (pointerInputWaiting(editCanvas, EDIT_REDRAWING_INPUT)) return 1;
     drawEditorMap(nullptr);
     redrawViews();
     return 1;
@@ -141,10 +149,14 @@ long PlimoWindow::onEditLeftBtnRelease(FXObject*, FXSelector, void*) {
 
 // Toggle the source under the pointer and show it at once, paused or not.
 long PlimoWindow::onEditRightBtnRelease(FXObject*, FXSelector, void* ptr) {
+    // The toolkit lets the pointer go at any release; a line still drawn with
+    // the left button keeps it, or its end would stop following outside the map.
+    if (lineDragging) editCanvas->grab();
     if (!editorHasArea()) return 0;
     storePointer(static_cast<const FXEvent*>(ptr));
     waveField.toggleSource(lineEndMapX(), lineEndMapY());
     editorMapChanged();
+    if (pointerInputWaiting(editCanvas, EDIT_REDRAWING_INPUT)) return 1;
     redrawViews();
     return 1;
 }

@@ -1,5 +1,6 @@
 // Plimo: a ripple tank for school physics lessons.
 #include "Fonts.h"
+#include "PlimoApp.h"
 #include "PlimoWindow.h"
 #include "Startup.h"
 
@@ -7,7 +8,7 @@
 // until the user quits.
 int main(int argc, char* argv[]) {
     if (answerInfoOption(argc, argv)) return 0;
-    FXApp application("Plimo", "Plimo Fox");
+    PlimoApp application("Plimo", "Plimo Fox");
     if (const int failure = startToolkit(application, argc, argv)) return failure;
     useFittingNormalFont(application);  // before the widgets take the font and it is created
     new PlimoWindow(&application);  // owned and destroyed by the application

@@ -100,6 +100,10 @@ void Program::kill() {
     pid = -1;
 }
 
+void Program::signal(int number) {
+    if (pid > 0) ::kill(pid, number);
+}
+
 bool Program::exitedCleanly() const {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -23,6 +23,9 @@ public:
     bool waitForEnd(int ms);
     /// Kills the current start (SIGKILL) and reaps it.
     void kill();
+    /// Sends `number` to the current start, if there is one (SIGSTOP and
+    /// SIGCONT make it as slow as a machine busy with something else).
+    void signal(int number);
 
     /// True if the last start ended by exiting with code 0.
     bool exitedCleanly() const;

@@ -1,0 +1,36 @@
+// The application object and its two mends to the toolkit's event loop.
+#include "PlimoApp.h"
+
+#include "PointerInput.h"
+
+#ifndef WIN32
+#include <X11/Xlib.h>
+#endif
+
+FXIMPLEMENT(PlimoApp, FXApp, nullptr, 0)
+
+PlimoApp::PlimoApp(const FXString& name, const FXString& vendor) : FXApp(name, vendor) {}
+
+// Widgets grab the pointer on a press and let go on the release, each through
+// the toolkit; when a press is handled after a newer one was already made, the
+// toolkit's grab outlives the release (see releaseStrayGrab). Every widget's
+// press and release passes here, so one check covers them all.
+bool PlimoApp::dispatchEvent(FXRawEvent& event) {
+    const bool handled = FXApp::dispatchEvent(event);
+#ifndef WIN32
+    if (event.xany.type == ButtonPress || event.xany.type == ButtonRelease) releaseStrayGrab(this);
+#endif
+    return handled;
+}
+
+// The toolkit does its idle work (chores, updates) and then sleeps until the
+// display connection has data. Work that talks to the server in between (GL
+// drawing, pointer queries) can read events into the client's queue, where
+// the sleep does not see them: a click then waits for the next event to be
+// answered. So do the idle work without sleeping, and sleep only when the
+// toolkit has nothing left, queued events included.
+bool PlimoApp::getNextEvent(FXRawEvent& event, bool blocking) {
+    if (FXApp::getNextEvent(event, false)) return true;
+    if (!blocking || peekEvent()) return false;
+    return FXApp::getNextEvent(event, true);
+}

@@ -1,0 +1,67 @@
+// X queries behind the pointer helpers; on other systems they say nothing.
+#include "PointerInput.h"
+
+#ifndef WIN32
+#include <X11/Xlib.h>
+#endif
+
+namespace {
+
+#ifndef WIN32
+/// Buttons that can hold a drag; the wheel "buttons" 4 and 5 go down and up at once.
+constexpr unsigned int DRAG_BUTTONS = Button1Mask | Button2Mask | Button3Mask;
+
+/// What the queue search looks for, and whether it found it.
+struct QueueSearch {
+    Window window;
+    unsigned int kinds;
+    bool found;
+};
+
+// Notes input of the searched kinds for the searched window. Always answers
+// "no", so the search leaves every event in the queue.
+Bool notePointerInput(Display*, XEvent* event, XPointer arg) {
+    auto* search = reinterpret_cast<QueueSearch*>(arg);
+    if (search->found || event->xany.window != search->window) return False;
+    search->found = ((search->kinds & QUEUED_MOTION) && event->type == MotionNotify) ||
+                    ((search->kinds & QUEUED_LEFT_RELEASE) && event->type == ButtonRelease &&
+                     event->xbutton.button == Button1);
+    return False;
+}
+#endif
+
+}  // namespace
+
+// Ask the server which buttons are down; with none, nothing of ours may keep the pointer.
+void releaseStrayGrab(FXApp* app) {
+#ifndef WIN32
+    auto* display = static_cast<Display*>(app->getDisplay());
+    if (!display) return;
+    Window root, child;
+    int rootX, rootY, winX, winY;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX, &winY, &buttons))
+        return;
+    if (buttons & DRAG_BUTTONS) return;
+    XUngrabPointer(display, CurrentTime);
+    XFlush(display);
+#else
+    (void)app;
+#endif
+}
+
+// Look through the queue, and what the connection has delivered, without taking anything out.
+bool pointerInputWaiting(FXWindow* window, unsigned int kinds) {
+#ifndef WIN32
+    auto* display = static_cast<Display*>(window->getApp()->getDisplay());
+    if (!display || !window->id()) return false;
+    QueueSearch search{static_cast<Window>(window->id()), kinds, false};
+    XEvent unused;
+    XCheckIfEvent(display, &unused, notePointerInput, reinterpret_cast<XPointer>(&search));
+    return search.found;
+#else
+    (void)window;
+    (void)kinds;
+    return false;
+#endif
+}
