@@ -64,36 +64,36 @@ constexpr int RIGHT_CLICK_IN_DRAG_PERCENT = 10;
 constexpr int DRAG_PERCENT = 50;             ///< of the flood's gestures while both kinds remain
 constexpr int VIEW_INSET = 10;               ///< drags stay this far inside the simulation view
 
-// Where things are in the 595 x 470 main window, in window pixels (the same
-// points the end-to-end tests use).
+// Where things are in the 595 x 470 main window in the program's normal font,
+// in window pixels (the same points the end-to-end tests use, tests/e2e/lib.sh).
 constexpr int TAB_Y = 14;
 constexpr int TAB_KONTROLA_X = 450;
 constexpr int TAB_WIDOK_X = 502;
 constexpr int TAB_KONFIGURACJA_X = 566;
-constexpr int BUTTON_X = 500;
-constexpr int BUTTON_START_Y = 66;
-constexpr int BUTTON_PAUZA_Y = 99;
-constexpr int BUTTON_CZYSC_X = 513;
-constexpr int BUTTON_CZYSC_Y = 245;
+constexpr int BUTTON_X = 490;
+constexpr int BUTTON_START_Y = 61;
+constexpr int BUTTON_PAUZA_Y = 92;
+constexpr int BUTTON_CZYSC_X = 515;
+constexpr int BUTTON_CZYSC_Y = 238;
 constexpr int RADIO_X = 480;
-constexpr int RADIO_MODEL3D_Y = 61;
-constexpr int RADIO_LINIE2D_Y = 130;
+constexpr int RADIO_MODEL3D_Y = 56;
+constexpr int RADIO_LINIE2D_Y = 119;
 
 /// A rectangle of the window, in window pixels.
 struct Area {
     int x, y, width, height;
 };
-constexpr Area START_LABEL{480, 59, 40, 14};        ///< "Start.": black text while it can be pressed
-constexpr Area PAUZA_LABEL{480, 92, 40, 14};        ///< "Pauza": likewise
+constexpr Area START_LABEL{470, 55, 40, 12};        ///< "Start.": black text while it can be pressed
+constexpr Area PAUZA_LABEL{470, 86, 40, 12};        ///< "Pauza": likewise
 /// Something only one tab's page shows: white pixels, at least `whiteMin` of them.
 struct PageMark {
     Area area;
     int whiteMin;
 };
-constexpr PageMark KONTROLA_MARK{{450, 52, 100, 1}, 90};      ///< white top edge of "Start."
-constexpr PageMark WIDOK_MARK{{452, 58, 6, 6}, 10};           ///< inside the radio button "Model 3D"
-constexpr PageMark KONFIGURACJA_MARK{{460, 231, 100, 1}, 90}; ///< white top edge of "Czyść"
-constexpr Area EDITOR_MAP{443, 87, 140, 140};
+constexpr PageMark KONTROLA_MARK{{450, 48, 80, 1}, 70};      ///< white top edge of "Start."
+constexpr PageMark WIDOK_MARK{{452, 53, 6, 6}, 10};           ///< inside the radio button "Model 3D"
+constexpr PageMark KONFIGURACJA_MARK{{460, 225, 100, 1}, 90}; ///< white top edge of "Czyść"
+constexpr Area EDITOR_MAP{443, 81, 140, 140};
 constexpr Area SIM_VIEW{15, 44, 400, 385};          ///< inside the simulation view's frame
 constexpr Area DIALS{440, 165, 150, 180};           ///< the rotation and zoom dials with their labels
 /// Sources are toggled this far inside the map: "Czyść" keeps sources on the
