@@ -92,13 +92,17 @@ public:
 
     /// Builds the whole widget tree and queues the first step.
     explicit PlimoWindow(FXApp* app);
-    /// Creates the windows and shows the main window centred on the screen.
+    /// Creates the windows and shows the main window centred on the screen;
+    /// on a screen too small for it, its top-left corner stays on the screen.
     void create() override;
     ~PlimoWindow() override;
 
     /// Draws the simulation view in the current mode, then the editor map
     /// unless a wall line is being dragged on it.
     void redrawViews();
+
+    // The window's own X window destroyed by another client.
+    long onDestroyed(FXObject*, FXSelector, void*);
 
     // Run control.
     long onCanvasPaint(FXObject*, FXSelector, void*);
