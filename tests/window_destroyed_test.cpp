@@ -1,0 +1,99 @@
+// The main window's X window destroyed by another client, as a session
+// manager or a crashed window manager does: the program stops stepping and
+// drawing, quits, and prints nothing.
+#include "DeadWindows.h"
+#include "window_fixture.h"
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+Display* appDisplay() { return static_cast<Display*>(testApp()->getDisplay()); }
+
+// Destroys `window`'s X window through a connection of its own.
+void destroyFromOutside(FXWindow* window) {
+    Display* other = XOpenDisplay(DisplayString(appDisplay()));
+    ASSERT_NE(other, nullptr);
+    XDestroyWindow(other, static_cast<Window>(window->id()));
+    XSync(other, False);
+    XCloseDisplay(other);
+}
+
+// Counts the X errors that reach the handler, then hands them on.
+int errorsSeen = 0;
+XErrorHandler nextHandler = nullptr;
+int countError(Display* display, XErrorEvent* error) {
+    ++errorsSeen;
+    return nextHandler(display, error);
+}
+
+TEST_F(WindowTest, DestroyedByAnotherClientQuitsQuietlyAndStopsStepping) {
+    runEventLoopFor(50);  // running and drawing
+    testing::internal::CaptureStderr();
+    destroyFromOutside(window);
+    const bool quit = runEventLoopUntilQuit(5000);
+    const WaveField atQuit = waveField;
+    runEventLoopFor(100);
+    const std::string printed = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(quit) << "the application is asked to quit";
+    EXPECT_EQ(window->id(), 0u) << "the toolkit forgot the X window";
+    EXPECT_EQ(window->running, 0);
+    EXPECT_FALSE(testApp()->hasChore(window, PlimoWindow::ID_CHORE));
+    EXPECT_EQ(std::memcmp(&atQuit, &waveField, sizeof atQuit), 0) << "no step after the window is gone";
+    EXPECT_EQ(printed, "");
+}
+
+TEST_F(WindowTest, CanvasesWhoseDestroyNoticeHasArrivedAreNotDrawn) {
+    pause();
+    EXPECT_FALSE(windowDestroyed(window->canvas));
+    EXPECT_FALSE(windowDestroyed(window->editCanvas));
+
+    destroyFromOutside(window);
+    XSync(appDisplay(), False);  // the notices are read, not yet handled
+    ASSERT_NE(window->canvas->id(), 0u);
+    EXPECT_TRUE(windowDestroyed(window->canvas));
+    EXPECT_TRUE(windowDestroyed(window->editCanvas));
+    EXPECT_TRUE(windowDestroyed(window));
+
+    // Drawing would send the GL driver to the dead windows: no request may fail.
+    errorsSeen = 0;
+    nextHandler = XSetErrorHandler(countError);
+    for (int mode : {VIEW_3D, VIEW_LINES_2D, VIEW_FLAT_2D}) {
+        viewMode = mode;
+        window->redrawViews();
+    }
+    XSync(appDisplay(), False);
+    XSetErrorHandler(nextHandler);
+    EXPECT_EQ(errorsSeen, 0);
+    EXPECT_TRUE(runEventLoopUntilQuit(5000));
+}
+
+// Errors saying a window of ours is gone say only what DestroyNotify will;
+// about a window we do not know, the first is printed, never a stream. (The
+// handler keeps that first line once per process: only this test uses it.)
+TEST_F(WindowTest, DeadWindowErrorsAreDroppedForOursAndPrintedOnceForOthers) {
+    pause();
+    const Window canvasWindow = static_cast<Window>(window->canvas->id());
+    destroyFromOutside(window);
+    const Window unknown = XAllocID(appDisplay());  // an id no window ever had
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) XClearWindow(appDisplay(), canvasWindow);
+    XSync(appDisplay(), False);
+    const std::string aboutOurs = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) XClearWindow(appDisplay(), unknown);
+    XSync(appDisplay(), False);
+    const std::string aboutOthers = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(aboutOurs, "");
+    EXPECT_EQ(std::count(aboutOthers.begin(), aboutOthers.end(), '\n'), 1) << aboutOthers;
+    EXPECT_NE(aboutOthers.find("BadWindow"), std::string::npos) << aboutOthers;
+    EXPECT_TRUE(runEventLoopUntilQuit(5000));
+}
+
+}  // namespace
