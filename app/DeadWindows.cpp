@@ -9,32 +9,41 @@
 
 namespace {
 
-// GLX errors, counted from the extension's first error code.
+// Extension errors, counted from each extension's first error code.
 constexpr int GLX_BAD_DRAWABLE = 2;
 constexpr int GLX_BAD_CURRENT_WINDOW = 5;
 constexpr int GLX_BAD_WINDOW = 12;
-constexpr int NO_GLX = -1;
+constexpr int RENDER_BAD_PICTURE = 1;  ///< Xft draws text through pictures made on windows
+constexpr int NOT_PRESENT = -1;
 
 FXApp* errorApp = nullptr;             ///< whose windows are known
 XErrorHandler toolkitHandler = nullptr;
-int glxFirstError = NO_GLX;
-bool strayReported = false;            ///< an error about an unknown dead window was printed
+int glxFirstError = NOT_PRESENT;
+int renderFirstError = NOT_PRESENT;
+bool ourWindowGone = false;            ///< the server said a window the toolkit knows does not exist
+bool strayReported = false;            ///< an error about another missing drawable was printed
 
-// The error says that a window or drawable does not exist.
-bool isDeadWindowError(int code) {
-    if (code == BadWindow || code == BadDrawable) return true;
-    if (glxFirstError == NO_GLX) return false;
-    const int glxCode = code - glxFirstError;
-    return glxCode == GLX_BAD_DRAWABLE || glxCode == GLX_BAD_CURRENT_WINDOW || glxCode == GLX_BAD_WINDOW;
+// Code `code` is error number `number` of the extension whose errors begin at `first`.
+bool isExtensionError(int code, int first, int number) { return first != NOT_PRESENT && code == first + number; }
+
+// The error says that a drawable (a window, a GL drawable on one, a picture on one) does not exist.
+bool isDeadDrawableError(int code) {
+    return code == BadWindow || code == BadDrawable || isExtensionError(code, glxFirstError, GLX_BAD_DRAWABLE) ||
+           isExtensionError(code, glxFirstError, GLX_BAD_CURRENT_WINDOW) ||
+           isExtensionError(code, glxFirstError, GLX_BAD_WINDOW) ||
+           isExtensionError(code, renderFirstError, RENDER_BAD_PICTURE);
 }
 
-// Drop dead-window errors on windows the toolkit still knows (we never use one
-// after destroying it ourselves, so another client did); print the first about
-// any other window; pass everything else on. Makes no requests, as Xlib demands.
+// A window the toolkit still knows but the server does not was destroyed by
+// another client (we never use a window after destroying it ourselves): its
+// DestroyNotify is on the way, so the error is dropped, and so is what follows
+// about drawables (its children, the GL drawables and pictures made on it).
+// Before that, the first such error is printed, never a stream. Everything
+// else goes to the toolkit. Makes no requests, as Xlib demands of a handler.
 int onXError(Display* display, XErrorEvent* error) {
-    if (isDeadWindowError(error->error_code)) {
-        if (errorApp->findWindowWithId(static_cast<FXID>(error->resourceid))) return 0;
-        if (strayReported) return 0;
+    if (isDeadDrawableError(error->error_code)) {
+        if (errorApp->findWindowWithId(static_cast<FXID>(error->resourceid))) ourWindowGone = true;
+        if (ourWindowGone || strayReported) return 0;
         strayReported = true;
     }
     return toolkitHandler ? toolkitHandler(display, error) : 0;
@@ -55,13 +64,17 @@ Bool noteDestroyNotice(Display*, XEvent* event, XPointer arg) {
 
 }  // namespace
 
-// Put the handler in front of the toolkit's, whose it calls for the rest.
+// Put the handler in front of the toolkit's, whose it calls for the rest; a
+// new main window starts with nothing known gone and nothing yet printed.
 void quietDeadWindowErrors(FXApp* app) {
-    if (errorApp) return;  // the handler is process-wide; a second window keeps it
+    ourWindowGone = false;
+    strayReported = false;
+    if (errorApp) return;  // the handler is process-wide and already in place
     auto* display = static_cast<Display*>(app->getDisplay());
     if (!display) return;
     int opcode = 0, firstEvent = 0, firstError = 0;
     if (XQueryExtension(display, "GLX", &opcode, &firstEvent, &firstError)) glxFirstError = firstError;
+    if (XQueryExtension(display, "RENDER", &opcode, &firstEvent, &firstError)) renderFirstError = firstError;
     errorApp = app;
     toolkitHandler = XSetErrorHandler(onXError);
 }

@@ -5,11 +5,13 @@
 
 #include <fx.h>
 
-/// Installs, once per process, an X error handler in front of the toolkit's:
-/// an error saying that one of `app`'s windows does not exist (core or GLX)
-/// is dropped, as its DestroyNotify is on the way; such an error about any
-/// other window is printed the first time only. Every other error goes to the
-/// toolkit's handler as before. Call after the display is open.
+/// Installs, once per process, an X error handler in front of the toolkit's.
+/// An error saying that a window of `app` does not exist means another client
+/// destroyed it: it is dropped, and so are later errors about missing drawables
+/// (its children, GL drawables and pictures made on it). Before that, the first
+/// error about a missing drawable is printed, the rest dropped. Every other
+/// error goes to the toolkit's handler as before. Each call starts afresh, as
+/// for a new main window. Call after the display is open.
 void quietDeadWindowErrors(FXApp* app);
 
 /// True when `window` has no X window, or when the notice that another client

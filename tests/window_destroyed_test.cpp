@@ -73,26 +73,31 @@ TEST_F(WindowTest, CanvasesWhoseDestroyNoticeHasArrivedAreNotDrawn) {
     EXPECT_TRUE(runEventLoopUntilQuit(5000));
 }
 
-// Errors saying a window of ours is gone say only what DestroyNotify will;
-// about a window we do not know, the first is printed, never a stream. (The
-// handler keeps that first line once per process: only this test uses it.)
-TEST_F(WindowTest, DeadWindowErrorsAreDroppedForOursAndPrintedOnceForOthers) {
+// Clears window `id` `times` times and returns what was printed meanwhile.
+std::string printedWhileClearing(Window id, int times) {
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < times; ++i) XClearWindow(appDisplay(), id);
+    XSync(appDisplay(), False);
+    return testing::internal::GetCapturedStderr();
+}
+
+// About a window nobody destroyed under us, the first error is printed, never a stream.
+TEST_F(WindowTest, ErrorsAboutOtherMissingWindowsArePrintedOnce) {
+    pause();
+    const Window unknown = XAllocID(appDisplay());  // an id no window ever had
+    const std::string printed = printedWhileClearing(unknown, 3);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_NE(printed.find("BadWindow"), std::string::npos) << printed;
+}
+
+// Once the server says a window of ours is gone, that and what follows about
+// missing drawables say only what its DestroyNotify will.
+TEST_F(WindowTest, ErrorsAboutOurDestroyedWindowsAndWhatFollowsAreDropped) {
     pause();
     const Window canvasWindow = static_cast<Window>(window->canvas->id());
     destroyFromOutside(window);
-    const Window unknown = XAllocID(appDisplay());  // an id no window ever had
-    testing::internal::CaptureStderr();
-    for (int i = 0; i < 3; ++i) XClearWindow(appDisplay(), canvasWindow);
-    XSync(appDisplay(), False);
-    const std::string aboutOurs = testing::internal::GetCapturedStderr();
-    testing::internal::CaptureStderr();
-    for (int i = 0; i < 3; ++i) XClearWindow(appDisplay(), unknown);
-    XSync(appDisplay(), False);
-    const std::string aboutOthers = testing::internal::GetCapturedStderr();
-
-    EXPECT_EQ(aboutOurs, "");
-    EXPECT_EQ(std::count(aboutOthers.begin(), aboutOthers.end(), '\n'), 1) << aboutOthers;
-    EXPECT_NE(aboutOthers.find("BadWindow"), std::string::npos) << aboutOthers;
+    EXPECT_EQ(printedWhileClearing(canvasWindow, 3), "");
+    EXPECT_EQ(printedWhileClearing(XAllocID(appDisplay()), 3), "");
     EXPECT_TRUE(runEventLoopUntilQuit(5000));
 }
 
