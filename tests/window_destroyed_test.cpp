@@ -23,6 +23,17 @@ void destroyFromOutside(FXWindow* window) {
     XCloseDisplay(other);
 }
 
+// An id that names no window: one made and destroyed by another client.
+Window missingWindow() {
+    Display* other = XOpenDisplay(DisplayString(appDisplay()));
+    if (!other) return None;
+    const Window gone = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(other, gone);
+    XSync(other, False);
+    XCloseDisplay(other);
+    return gone;
+}
+
 // Counts the X errors that reach the handler, then hands them on.
 int errorsSeen = 0;
 XErrorHandler nextHandler = nullptr;
@@ -84,8 +95,7 @@ std::string printedWhileClearing(Window id, int times) {
 // About a window nobody destroyed under us, the first error is printed, never a stream.
 TEST_F(WindowTest, ErrorsAboutOtherMissingWindowsArePrintedOnce) {
     pause();
-    const Window unknown = XAllocID(appDisplay());  // an id no window ever had
-    const std::string printed = printedWhileClearing(unknown, 3);
+    const std::string printed = printedWhileClearing(missingWindow(), 3);
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
     EXPECT_NE(printed.find("BadWindow"), std::string::npos) << printed;
 }
@@ -97,7 +107,7 @@ TEST_F(WindowTest, ErrorsAboutOurDestroyedWindowsAndWhatFollowsAreDropped) {
     const Window canvasWindow = static_cast<Window>(window->canvas->id());
     destroyFromOutside(window);
     EXPECT_EQ(printedWhileClearing(canvasWindow, 3), "");
-    EXPECT_EQ(printedWhileClearing(XAllocID(appDisplay()), 3), "");
+    EXPECT_EQ(printedWhileClearing(missingWindow(), 3), "");
     EXPECT_TRUE(runEventLoopUntilQuit(5000));
 }
 
