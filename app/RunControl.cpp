@@ -106,7 +106,8 @@ void PlimoWindow::drawSimulationView() {
         drawFlat2D(waveField, width, height, 0.0f);
         break;
     }
-    if (glvisual->isDoubleBuffer()) canvas->swapBuffers();
+    // Drawing takes long enough for the window to go meanwhile: look again.
+    if (glvisual->isDoubleBuffer() && !windowDestroyed(canvas)) canvas->swapBuffers();
     canvas->makeNonCurrent();
 }
 
@@ -120,6 +121,6 @@ void PlimoWindow::drawEditorMap(void (PlimoWindow::*overlay)()) {
     drawEditorCells(waveField, width, height);
     drawSources(waveField, width, height);
     if (overlay) (this->*overlay)();
-    if (editGlvisual->isDoubleBuffer()) editCanvas->swapBuffers();
+    if (editGlvisual->isDoubleBuffer() && !windowDestroyed(editCanvas)) editCanvas->swapBuffers();
     editCanvas->makeNonCurrent();
 }
