@@ -1,5 +1,6 @@
 #include "PlimoWindow.h"
 
+#include "DeadWindows.h"
 #include "RippleIcon.h"
 
 #include <GL/gl.h>
@@ -37,6 +38,7 @@ constexpr FXuint GROOVE = SEPARATOR_GROOVE | LAYOUT_FILL_X;
 // clang-format off
 FXDEFMAP(PlimoWindow) PlimoWindowMap[] = {
     //________Message_Type___ID____________________________Message_Handler__________
+    FXMAPFUNC(SEL_DESTROY,            0,                          PlimoWindow::onDestroyed),
     FXMAPFUNC(SEL_PAINT,              PlimoWindow::ID_CANVAS,     PlimoWindow::onCanvasPaint),
     FXMAPFUNC(SEL_CONFIGURE,          PlimoWindow::ID_CANVAS,     PlimoWindow::onViewConfigure),
     FXMAPFUNC(SEL_COMMAND,            PlimoWindow::ID_START,      PlimoWindow::onCmdStart),
@@ -233,10 +235,16 @@ void PlimoWindow::buildConfigPage() {
     pulsationCheck->setCheck(TRUE);
 }
 
-// Create the windows, then show the main window centred on the screen.
+// Create the windows, then show the main window centred on the screen. Where
+// the screen is too small for it (a projector at a low resolution) and no
+// window manager moves it, centring would push the title bar and the panel's
+// top off the screen: the top-left corner is kept on it instead.
 void PlimoWindow::create() {
     FXMainWindow::create();
-    show(PLACEMENT_SCREEN);
+    quietDeadWindowErrors(getApp());
+    place(PLACEMENT_SCREEN);
+    move(FXMAX(getX(), getRoot()->getX()), FXMAX(getY(), getRoot()->getY()));
+    show(PLACEMENT_DEFAULT);  // where it stands now
 }
 
 // A window torn down while the loop still runs (tests do) must leave no chore
@@ -249,6 +257,19 @@ PlimoWindow::~PlimoWindow() {
     delete glvisual;
     delete editGlvisual;
     delete getMiniIcon();
+}
+
+// The toolkit reports SEL_DESTROY only for a window destroyed by another
+// client (a session manager, a crashed window manager, `xdotool windowclose`):
+// our own destroy() forgets the window first. Nothing is left to show, so stop
+// stepping and quit as a close request does, with no message.
+long PlimoWindow::onDestroyed(FXObject* sender, FXSelector selector, void* event) {
+    FXMainWindow::onDestroy(sender, selector, event);  // the toolkit forgets the X window
+    running = 0;
+    getApp()->removeChore(this, ID_CHORE);
+    chore = FALSE;
+    getApp()->handle(this, FXSEL(SEL_COMMAND, FXApp::ID_QUIT), nullptr);
+    return 1;
 }
 
 // Keep the simulation view's viewport on the whole canvas; the next frame shows it.

@@ -94,7 +94,8 @@ public:
 
     /// Builds the whole widget tree and queues the first step.
     explicit PlimoWindow(FXApp* app);
-    /// Creates the windows and shows the main window centred on the screen.
+    /// Creates the windows and shows the main window centred on the screen;
+    /// on a screen too small for it, its top-left corner stays on the screen.
     void create() override;
     ~PlimoWindow() override;
 
@@ -104,6 +105,9 @@ public:
     /// The field's walls or sources changed, or the map's size: the next
     /// redraw draws the map.
     void editorMapChanged();
+
+    // The window's own X window destroyed by another client.
+    long onDestroyed(FXObject*, FXSelector, void*);
 
     // Run control.
     long onCanvasPaint(FXObject*, FXSelector, void*);

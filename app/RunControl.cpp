@@ -1,6 +1,7 @@
 // Run control: the step chore, Start and Pause, and the one redraw of both canvases.
 #include "PlimoWindow.h"
 
+#include "DeadWindows.h"
 #include "Renderers.h"
 #include "ViewSettings.h"
 #include "WaveField.h"
@@ -85,11 +86,13 @@ void PlimoWindow::redrawViews() {
 }
 
 // Draw the simulation view in the current mode and present it. A canvas with
-// no area is skipped: the renderers would divide by its size.
+// no area is skipped: the renderers would divide by its size; so is one whose
+// X window another client destroyed: the GL driver would fail on it, and
+// Mesa's software driver then sizes its buffers from garbage, for seconds.
 void PlimoWindow::drawSimulationView() {
     const FXint width = canvas->getWidth();
     const FXint height = canvas->getHeight();
-    if (width <= 0 || height <= 0 || !canvas->makeCurrent()) return;
+    if (width <= 0 || height <= 0 || windowDestroyed(canvas) || !canvas->makeCurrent()) return;
     glViewport(0, 0, width, height);
     switch (viewMode) {
     case VIEW_3D:
@@ -104,24 +107,27 @@ void PlimoWindow::drawSimulationView() {
         drawFlat2D(waveField, width, height, 0.0f);
         break;
     }
-    if (glvisual->isDoubleBuffer()) canvas->swapBuffers();
+    // Drawing takes long enough for the window to go meanwhile: look again.
+    if (glvisual->isDoubleBuffer() && !windowDestroyed(canvas)) canvas->swapBuffers();
     canvas->makeNonCurrent();
 }
 
 // Draw the editor map's cells and sources, then `overlay` if given, and
-// present it. Skipped for a canvas with no area and while its page is hidden:
-// it is drawn when shown again. With an overlay the map stays to be redrawn
-// plain (the pointer marker lasts one frame; a drag's preview is kept anyway).
+// present it. Skipped for a canvas with no area or no X window, and while its
+// page is hidden: it is drawn when shown again. With an overlay the map stays
+// to be redrawn plain (the pointer marker lasts one frame; a drag's preview is
+// kept anyway).
 void PlimoWindow::drawEditorMap(void (PlimoWindow::*overlay)()) {
     const FXint width = editCanvas->getWidth();
     const FXint height = editCanvas->getHeight();
     editorMapStale = TRUE;
-    if (width <= 0 || height <= 0 || !editorMapShown() || !editCanvas->makeCurrent()) return;
+    if (width <= 0 || height <= 0 || !editorMapShown() || windowDestroyed(editCanvas) ||
+        !editCanvas->makeCurrent()) return;
     glViewport(0, 0, width, height);
     drawEditorCells(waveField, width, height);
     drawSources(waveField, width, height);
     if (overlay) (this->*overlay)();
-    if (editGlvisual->isDoubleBuffer()) editCanvas->swapBuffers();
+    if (editGlvisual->isDoubleBuffer() && !windowDestroyed(editCanvas)) editCanvas->swapBuffers();
     editCanvas->makeNonCurrent();
     editorMapStale = overlay ? TRUE : FALSE;
     ++editorMapFrames;

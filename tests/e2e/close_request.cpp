@@ -1,7 +1,7 @@
 // close_request WINDOW: asks an X window to close, as a window manager's close
 // box does, by sending it the WM_DELETE_WINDOW client message. Under a bare
 // Xvfb there is no window manager, and `xdotool windowclose` destroys the
-// window instead of asking, which no program can answer with a clean exit.
+// window instead of asking (window_destroyed.sh tests that case).
 #include <X11/Xlib.h>
 
 #include <cerrno>

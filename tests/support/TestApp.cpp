@@ -49,6 +49,14 @@ bool runEventLoopUntil(const std::function<bool()>& done, FXuint ms) {
     return done();
 }
 
+bool runEventLoopUntilQuit(FXuint ms) {
+    LoopStopper stopper;
+    testApp()->addTimeout(&stopper, LoopStopper::ID_STOP, ms);
+    testApp()->runUntil(stopper.stopped);  // also ends when the application is stopped
+    testApp()->removeTimeout(&stopper, LoopStopper::ID_STOP);
+    return !stopper.stopped;
+}
+
 void drainEvents() {
     testApp()->flush(true);
     testApp()->runWhileEvents();

@@ -17,6 +17,10 @@ void runEventLoopFor(FXuint ms);
 /// returns the last value of `done`.
 bool runEventLoopUntil(const std::function<bool()>& done, FXuint ms);
 
+/// Runs the event loop until something asks the application to quit (as
+/// FXApp::exit does) or `ms` milliseconds pass; true when it was asked to quit.
+bool runEventLoopUntilQuit(FXuint ms);
+
 /// Handles every event already queued, then returns (chores and timers that
 /// fall due meanwhile run too).
 void drainEvents();
