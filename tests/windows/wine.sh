@@ -60,12 +60,32 @@ try_program() {
     local program=$1 name=$2 code=0
     plimo_start "$wine" "$program"
     step "$name: the window \"$(xdotool getwindowname "$PLIMO_WIN")\", ${WIN_W}x${WIN_H}"
-    wait_until 60 waves_drawn "$name" || fail "$name: the simulation view shows no moving waves"
+    simulation_view "$name"
+    polish_letters "$shots/$name-2.png" "$name"
     step "$name: Alt+W"
     hot_key alt+w
     wait_exit "$exit_timeout" || code=$?
     [ "$code" -ne 124 ] || fail "$name: still running ${exit_timeout}s after Alt+W"
     [ "$code" -eq 0 ] || fail "$name: exit code $code; output: $(tail -20 "$E2E_TMP/plimo.out")"
+}
+
+# Moving waves change the simulation view between two screenshots. Under Wine
+# on Xvfb an OpenGL context in a child window (the toolkit's GL canvas is one)
+# renders but never reaches the screen, so the view stays black there (README,
+# "Windows"); that is reported, anything else but waves fails.
+simulation_view() {
+    local name=$1 lit
+    local try
+    for ((try = 0; try < WAVE_TRIES; try++)); do
+        if waves_drawn "$name"; then
+            step "$name: waves in the simulation view"
+            return 0
+        fi
+    done
+    lit=$(count_colour "$shots/$name-2.png" "$SIM_VIEW" black 1% )
+    lit=$(( $(cut -dx -f1 <<<"$SIM_VIEW") * $(cut -dx -f2 <<<"${SIM_VIEW%%+*}") - lit ))
+    [ "$lit" -eq 0 ] || fail "$name: the simulation view shows neither waves nor black ($lit pixels lit)"
+    step "$name: the simulation view stays black: GL in a child window does not show under Wine on Xvfb"
 }
 
 # Two screenshots a moment apart: moving waves change the simulation view.
@@ -78,6 +98,22 @@ waves_drawn() {
     [ "$changed" -gt "$WAVE_PIXELS" ]
 }
 WAVE_PIXELS=2000   # of the view's 154,000: the ripples alone change more
+WAVE_TRIES=5       # pairs of screenshots, a few seconds each on a loaded machine
+
+# The Polish letters of "&Wyjście" and "Opcje Ogólne" as Wine draws them: crops
+# of the window against references checked by eye (tests/windows/*.png).
+polish_letters() {
+    local shot=$1 name=$2 crop geometry ref off
+    for crop in "${LETTER_CROPS[@]}"; do
+        ref=${crop%%=*} geometry=${crop#*=}
+        convert "$shot" -crop "$geometry" +repage -alpha off "$shots/$name-$ref"
+        off=$(compare -metric AE -fuzz 15% "$shots/$name-$ref" "$here/$ref" null: 2>&1) || true
+        [ "${off%% *}" -le "$LETTER_PIXELS" ] 2>/dev/null ||
+            fail "$name: $ref differs from the reference in ${off%% *} pixels (see $shots/$name-$ref)"
+    done
+}
+LETTER_CROPS=(wyjscie.png=60x16+466+111 ogolne.png=92x14+448+30)  # window-relative, as Wine lays it out
+LETTER_PIXELS=20   # antialiasing may move a few; a lost or wrong letter moves far more
 
 step "plimo.exe from the zip"
 try_program "$exe" zip
