@@ -190,4 +190,24 @@ TEST(Step, ThousandStepsOfTheBuiltInSceneArePinned) {
     EXPECT_NEAR(phase, 1000 * 0.13962634, 1e-2);
 }
 
+// The source phase is never reduced, so a long lesson feeds the sine large
+// arguments, where C libraries differ most (mingw-w64's by far): the source
+// heights of ten million steps, about twelve hours of running, are pinned too.
+constexpr double SOURCE_HEIGHT_PER_SINE = 0.1;  // the step's amplitude
+constexpr long LONG_RUN_STEPS = 10'000'000;
+constexpr std::uint64_t LONG_RUN_HEIGHTS_CHECKSUM = 0xd043cf59237af644ull;
+
+TEST(Step, SourceHeightsOfTenMillionStepsArePinned) {
+    std::uint64_t hash = 1469598103934665603ull;
+    float phase = 0.0f;
+    for (long k = 0; k < LONG_RUN_STEPS; ++k) {
+        phase = nextSourcePhase(phase, timeStep);
+        const float height = static_cast<float>(SOURCE_HEIGHT_PER_SINE * std::sin(static_cast<double>(phase)));
+        std::uint32_t bits;
+        std::memcpy(&bits, &height, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+    }
+    EXPECT_EQ(hash, LONG_RUN_HEIGHTS_CHECKSUM) << std::hex << hash;
+}
+
 }  // namespace
