@@ -190,12 +190,13 @@ TEST(Step, ThousandStepsOfTheBuiltInSceneArePinned) {
     EXPECT_NEAR(phase, 1000 * 0.13962634, 1e-2);
 }
 
-// The source phase is never reduced, so a long lesson feeds the sine large
-// arguments, where C libraries differ most (mingw-w64's by far): the source
-// heights of ten million steps, about twelve hours of running, are pinned too.
+// The source phase grows to 8192 rad before whole turns are taken off it, so
+// a long lesson feeds the sine arguments where C libraries differ most
+// (mingw-w64's by far): the source heights of ten million steps, about twelve
+// hours of running, are pinned too.
 constexpr double SOURCE_HEIGHT_PER_SINE = 0.1;  // the step's amplitude
 constexpr long LONG_RUN_STEPS = 10'000'000;
-constexpr std::uint64_t LONG_RUN_HEIGHTS_CHECKSUM = 0xd043cf59237af644ull;
+constexpr std::uint64_t LONG_RUN_HEIGHTS_CHECKSUM = 0xd304a868148ac95dull;
 
 TEST(Step, SourceHeightsOfTenMillionStepsArePinned) {
     std::uint64_t hash = 1469598103934665603ull;
