@@ -10,6 +10,7 @@
 // Ends with one line: events survived, restarts, seconds. Exit code 0 if the
 // program survived every event, 1 if it failed, 2 on a usage or setup error.
 #include "Program.h"
+#include "Rng.h"
 #include "XDriver.h"
 
 #include <X11/keysym.h>
@@ -49,27 +50,6 @@ constexpr int NEAR_DRAG = 60;              ///< short drags end within this many
 constexpr int MAX_DRAG_STEPS = 5;
 constexpr int MAX_WHEEL_NOTCHES = 3;
 constexpr int DIALOG_PERCENT = 70;         ///< events aimed at an open dialog
-
-/// A seeded generator with the same sequence on every platform (SplitMix64).
-class Rng {
-public:
-    explicit Rng(std::uint64_t seed) : state(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    /// 0 ... n-1.
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-    /// lo ... hi, both included.
-    int between(int lo, int hi) { return lo + below(hi - lo + 1); }
-    /// True in `percent` cases of 100.
-    bool chance(int percent) { return below(100) < percent; }
-
-private:
-    std::uint64_t state;
-};
 
 enum class Kind { Move, Click, Drag, Wheel, Key };
 

@@ -19,6 +19,7 @@
 // Prints what each burst took and ends with one line. Exit code 0 if every
 // check held, 1 on a failed check, 2 on a usage or setup error.
 #include "Program.h"
+#include "Rng.h"
 #include "XDriver.h"
 
 #include <X11/Xlib.h>
@@ -106,25 +107,6 @@ constexpr long VIEW_3D_NOISE = 300;
 constexpr int PARK_X = 591, PARK_Y = 150;            ///< right of the editor map, clear of every picture taken
 constexpr int WHITE_MIN = 247;                      ///< each channel at least this is white
 constexpr int BLACK_MAX = 40;                       ///< each channel at most this is black text
-
-/// A seeded generator with the same sequence everywhere (SplitMix64).
-class Rng {
-public:
-    explicit Rng(std::uint64_t seed) : state(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    /// lo ... hi, both included.
-    int between(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<std::uint64_t>(hi - lo + 1)); }
-    /// True in `percent` cases of 100.
-    bool chance(int percent) { return between(0, 99) < percent; }
-
-private:
-    std::uint64_t state;
-};
 
 /// One pointer event at a window point: a move, or a button going down or up.
 struct Input {
