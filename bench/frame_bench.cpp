@@ -12,6 +12,7 @@
 // Then the simulation step with its redraw in the default view.
 // Run it under Xvfb:
 //   xvfb-run -a -s "-screen 0 2048x1536x24" build/release/bench/frame_bench [--rounds N] [--size WxH]...
+#include "Fonts.h"
 #include "PlimoWindow.h"
 #include "Renderers.h"
 #include "ViewSettings.h"
@@ -322,6 +323,7 @@ int main(int argc, char* argv[]) {
     int appArgc = 1;
     FXApp app("Plimo", "Plimo Fox");
     app.init(appArgc, argv);
+    useFittingNormalFont(app);  // the layout users see
     auto* window = new PlimoWindow(&app);
     app.create();
     settle(app);
