@@ -22,6 +22,13 @@ bool faceInstalled(const FXString& font) {
 
 // The user's choice first, then the fitting face if it is there, else the toolkit's default.
 bool useFittingNormalFont(FXApp& app, const FXString& font) {
+#ifdef WIN32
+    // Windows sizes the toolkit's default to the system's dialog font, the one
+    // the panel was laid out for; the fitting face measured wider there (under Wine).
+    (void)app;
+    (void)font;
+    return false;
+#endif
     const FXchar* userFont = app.reg().readStringEntry(SETTINGS_SECTION, NORMAL_FONT_KEY, nullptr);
     if (userFont && *userFont) return false;
     if (!faceInstalled(font)) return false;
