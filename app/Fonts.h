@@ -20,8 +20,7 @@ extern const char FITTING_NORMAL_FONT[];
 /// normalfont; it has already been applied) or the face is not installed, in
 /// which case the toolkit's default stays; on Windows the toolkit's default
 /// always stays. Call after `init` (the registry is read and the display
-/// open) and before `create`. Returns true when it
-/// changed the font.
+/// open) and before `create`. Returns true when it changed the font.
 bool useFittingNormalFont(FXApp& app, const FXString& font = FITTING_NORMAL_FONT);
 
 #endif
