@@ -46,6 +46,9 @@ kill_server() {
     rm -f "/tmp/.X11-unix/X$n" "/tmp/.X$n-lock"
 }
 
+# A start that showed no window is made again: its record goes with it.
+plimo_before_restart() { rm -f "$E2E_TMP/record"; }
+
 # Starts the program under exit_status on the private server; PLIMO_REAL is its pid.
 start_plimo() {
     rm -f "$E2E_TMP/record"

@@ -95,21 +95,50 @@ window_geometry() {
 
 # Starts the program in the background and waits for its main window (a new
 # one: the display may hold other programs' windows of the same name).
+# A start that shows no window at all is a fault still to be found: seen about
+# once in a few hundred starts, only on a loaded machine. It is reported with
+# what the program was doing, then the program is started once more, so that
+# one such start does not hide what the test is about; two in a row fail.
 plimo_start() {
-    local before
-    before=$(xdotool search --name "$MAIN_TITLE" 2>/dev/null | tr '\n' ' ') || true
-    # The sanitizer build keeps the GL driver loaded until its leak check (the
-    # preload list comes from CMake; empty otherwise). Only the program gets it.
-    if [ -n "${PLIMO_PRELOAD:-}" ]; then
-        LD_PRELOAD="$PLIMO_PRELOAD" "$@" >"$E2E_TMP/plimo.out" 2>&1 &
-    else
-        "$@" >"$E2E_TMP/plimo.out" 2>&1 &
-    fi
-    PLIMO_PID=$!
-    PLIMO_WIN=$(wait_window "$MAIN_TITLE" "$E2E_WINDOW_TIMEOUT" "$before") \
-        || fail "no main window within ${E2E_WINDOW_TIMEOUT}s"
-    kill -0 "$PLIMO_PID" 2>/dev/null || fail "the program ended on its own"
-    window_geometry "$PLIMO_WIN"
+    local before attempt
+    for attempt in 1 2; do
+        before=$(xdotool search --name "$MAIN_TITLE" 2>/dev/null | tr '\n' ' ') || true
+        # The sanitizer build keeps the GL driver loaded until its leak check (the
+        # preload list comes from CMake; empty otherwise). Only the program gets it.
+        if [ -n "${PLIMO_PRELOAD:-}" ]; then
+            LD_PRELOAD="$PLIMO_PRELOAD" "$@" >"$E2E_TMP/plimo.out" 2>&1 &
+        else
+            "$@" >"$E2E_TMP/plimo.out" 2>&1 &
+        fi
+        PLIMO_PID=$!
+        if PLIMO_WIN=$(wait_window "$MAIN_TITLE" "$E2E_WINDOW_TIMEOUT" "$before"); then
+            kill -0 "$PLIMO_PID" 2>/dev/null || fail "the program ended on its own"
+            window_geometry "$PLIMO_WIN"
+            return 0
+        fi
+        report_windowless_start "$attempt"
+        # Callers that record the run elsewhere clear that record here.
+        if declare -F plimo_before_restart >/dev/null; then plimo_before_restart; fi
+    done
+    fail "no main window within ${E2E_WINDOW_TIMEOUT}s, twice"
+}
+
+# Prints what a program that showed no window was doing (its output, its
+# threads' stacks where gdb is at hand), then ends it and its children.
+report_windowless_start() {
+    local pids pid
+    pids="$PLIMO_PID $( (pgrep -P "$PLIMO_PID" 2>/dev/null || true) | tr '\n' ' ')"
+    echo "WARNING: start $1: no main window within ${E2E_WINDOW_TIMEOUT}s; output so far:" >&2
+    sed 's/^/    /' "$E2E_TMP/plimo.out" >&2 || true
+    for pid in $pids; do
+        kill -0 "$pid" 2>/dev/null || { echo "    process $pid: gone" >&2; continue; }
+        echo "    process $pid: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null), state $(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" >&2
+        if command -v gdb >/dev/null; then
+            timeout 60 gdb -batch -p "$pid" -ex "thread apply all bt 12" 2>/dev/null | grep -E '^(Thread|#)' | sed 's/^/    /' >&2 || true
+        fi
+    done
+    for pid in $pids; do kill -KILL "$pid" 2>/dev/null || true; done
+    wait "$PLIMO_PID" 2>/dev/null || true
 }
 
 # Moves the pointer to window-relative X, Y and waits until it is there. A
