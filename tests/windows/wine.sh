@@ -3,7 +3,8 @@
 # the field's tests (the pinned checksum must be Linux's), then plimo.exe from
 # the zip: its window, waves in the simulation view, the Polish letters, Alt+W
 # with exit code 0; then the installer run silently and the installed program
-# started once. Every Wine call runs in a fresh prefix inside DIR.
+# started once. Every Wine call runs in a fresh prefix inside DIR, copied from
+# a clean one made once per machine (scripts/lib/cache.sh).
 #
 #   tests/windows/wine.sh DIR     (DIR as given to scripts/build-windows)
 set -euo pipefail
@@ -45,10 +46,19 @@ wine_cleanup() {
 }
 trap wine_cleanup EXIT
 
-step "a fresh Wine prefix"
+# Builds a clean Wine prefix in the empty folder DIR/prefix (a minute or more).
+make_wine_prefix() {
+    WINEPREFIX=$1/prefix wine_run wineboot -i
+    WINEPREFIX=$1/prefix timeout "$wine_timeout" "$wineserver" -w || true
+}
+
+step "a fresh Wine prefix: a copy of the clean one in the per-machine cache"
+source "$here/../../scripts/lib/cache.sh"
+prefix_key=$(cache_key "$(declare -f make_wine_prefix wine_run)" "$("$wine" --version)" \
+    "$WINEARCH" "$WINEDLLOVERRIDES" "$(id -u)")
+clean_prefix=$(cache_entry wine-prefix "$prefix_key" make_wine_prefix)/prefix
 rm -rf "$WINEPREFIX"
-wine_run wineboot -i
-timeout "$wine_timeout" "$wineserver" -w || true
+cp -a "$clean_prefix" "$WINEPREFIX"
 
 step "the field's tests under Wine: the same checksum as on Linux"
 wine_run "$dir/plimo/tests/sim_tests.exe" --gtest_brief=1
