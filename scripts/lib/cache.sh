@@ -19,7 +19,9 @@ cache_key() {
 
 # Makes sure entry NAME with KEY exists, running MAKER FOLDER [ARGS...] to fill
 # an empty FOLDER when it does not; prints the entry's folder on stdout and
-# says on stderr whether it was reused or made.
+# says on stderr whether it was reused or made. Call it as a plain assignment,
+# folder=$(cache_entry ...), never inside if, && or ||: bash ignores set -e
+# throughout such a test, and a failed step of MAKER would go unnoticed.
 cache_entry() {
   local name=$1 key=$2 maker=$3
   shift 3
@@ -30,7 +32,13 @@ cache_entry() {
     return 0
   fi
   mkdir -p "$PLIMO_CACHE"
+  # set -e again: a command substitution, which is how callers take the
+  # folder, clears it, and a failed step must never leave an entry marked made.
+  # (Nor may the subshell's status be tested with || or if: that would turn
+  # set -e off inside it.)
+  local status
   (
+    set -e
     flock 9
     # Another clone may have made it while this one waited for the lock.
     if [ -f "$entry/.complete" ]; then
@@ -43,6 +51,11 @@ cache_entry() {
     "$maker" "$entry" "$@" >&2
     touch "$entry/.complete"
     echo "cache: $name made (key $key)" >&2
-  ) 9>"$entry.lock" || return 1
+  ) 9>"$entry.lock"
+  status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "cache: making $name failed (exit code $status)" >&2
+    return "$status"
+  fi
   echo "$entry"
 }
