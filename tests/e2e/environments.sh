@@ -118,8 +118,11 @@ expect "indirect GL refused" 2 "nie można utworzyć kontekstu OpenGL na ekranie
 expect "GL window refused later" 2 "nie można utworzyć kontekstu OpenGL na ekranie X „$good”" \
     DISPLAY="$good" LD_PRELOAD="$shim" PLIMO_GLX_SHIM=refuse-second
 grep -q "FXWindowException: unable to create GL window" err || fail "the toolkit's exception is not shown: $(cat err)"
+# Mesa's indirect GLX reads one byte past a 1-byte string of its own in
+# glXMakeCurrent (libGLX_mesa): the sanitizer build lets its string functions be.
+mesa_overread=replace_str=0:intercept_strlen=0:intercept_strchr=0:intercept_strndup=0
 expect "indirect GL draws nothing" 2 "nie można rysować kontekstem OpenGL na ekranie X „$indirect”" \
-    DISPLAY="$indirect" LIBGL_ALWAYS_INDIRECT=1
+    DISPLAY="$indirect" LIBGL_ALWAYS_INDIRECT=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}$mesa_overread"
 grep -q "check picture did not come back" err || fail "the check picture is not named: $(cat err)"
 expect "-display without a value" 1 "po opcji -display brakuje wartości" DISPLAY="$good" -- -display
 expect "-tracelevel without a value" 1 "po opcji -tracelevel brakuje wartości" DISPLAY="$good" -- -sync -tracelevel
