@@ -52,8 +52,8 @@ std::string defaultDisplayName();
 /// the toolkit's default could be somebody else's screen.
 bool displayMustBeNamed();
 
-/// Connects the toolkit to its display (after init) and from then on watches
-/// the connection (see watchDisplayLoss). NONE, or DISPLAY_UNREACHABLE.
+/// Connects the toolkit to its display (after init); `shownName` names it in
+/// the detail. NONE, or DISPLAY_UNREACHABLE.
 StartCheck openDisplay(FXApp& application, const std::string& shownName);
 
 /// Checks on the open display that OpenGL can draw: a double-buffered RGBA

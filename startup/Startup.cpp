@@ -12,8 +12,8 @@ const char PROGRAM_VERSION[] = PLIMO_VERSION;
 const char DISPLAY_OPTION[] = "-display";
 const char MAXCOLORS_OPTION[] = "-maxcolors";
 /// The range of -maxcolors that the toolkit accepts.
-constexpr long MIN_MAXCOLORS = 2;
-constexpr long MAX_MAXCOLORS = 256;
+constexpr unsigned int MIN_MAXCOLORS = 2;
+constexpr unsigned int MAX_MAXCOLORS = 256;
 /// The base of the toolkit's numbers (it reads them with strtol).
 constexpr int DECIMAL = 10;
 
@@ -90,8 +90,8 @@ const ToolkitOption* toolkitOption(const char* name, WindowSystem system) {
 // Whether TEXT is a -maxcolors value the toolkit takes: read as it reads it
 // (strtol, then unsigned), within its range.
 bool maxColorsAccepted(const char* text) {
-    const unsigned long read = static_cast<unsigned long>(static_cast<unsigned int>(std::strtol(text, nullptr, DECIMAL)));
-    return read >= static_cast<unsigned long>(MIN_MAXCOLORS) && read <= static_cast<unsigned long>(MAX_MAXCOLORS);
+    const unsigned int read = static_cast<unsigned int>(std::strtol(text, nullptr, DECIMAL));
+    return read >= MIN_MAXCOLORS && read <= MAX_MAXCOLORS;
 }
 
 // The X11 message of PROBLEM; DISPLAY is the display meant.
@@ -215,7 +215,9 @@ std::string usageText(WindowSystem system) {
 
 std::string versionText() { return std::string(PROGRAM_NAME) + " " + PROGRAM_VERSION + "\n"; }
 
-std::string infoTitle(InfoOption option) { return option == InfoOption::VERSION ? INFO_TITLE_VERSION : INFO_TITLE_HELP; }
+std::string infoTitle(InfoOption option) {
+    return option == InfoOption::VERSION ? INFO_TITLE_VERSION : INFO_TITLE_HELP;
+}
 
 // The same walk as the toolkit's init: an option with a value takes the next
 // argument whatever it is; the last -display counts.

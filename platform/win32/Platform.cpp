@@ -100,8 +100,10 @@ StartCheck checkOnWindow(HDC dc) {
 
 }  // namespace
 
+// The desktop has no name.
 std::string defaultDisplayName() { return ""; }
 
+// There is only the one desktop.
 bool displayMustBeNamed() { return false; }
 
 // The toolkit only notes the desktop here; it cannot fail, but say so if it does.
@@ -128,6 +130,7 @@ StartCheck checkOpenGL(FXApp&) {
     return checkOnWindow(check.dc);
 }
 
+// The desktop does not go away under a running program.
 void watchDisplayLoss(const std::string&, int) {}
 
 // Nothing to capture: the libraries tell Windows' failures through return values.
@@ -135,15 +138,19 @@ DiagnosticCapture::DiagnosticCapture() {}
 DiagnosticCapture::~DiagnosticCapture() {}
 std::string DiagnosticCapture::finish() { return ""; }
 
+// Windows ends a GUI program with messages (WM_CLOSE, WM_ENDSESSION), which the toolkit handles.
 void watchStopSignals(FXApp&) {}
 
 // Windows hands every message to its window in order; nothing is read ahead.
 bool pointerInputWaiting(FXWindow*, unsigned int) { return false; }
 
+// Windows releases a mouse capture with its button; no stale time stamps keep it.
 void releaseStrayGrab(FXApp*) {}
 
+// See releaseStrayGrab.
 void releaseStrayGrabAfter(FXApp*, const FXRawEvent&) {}
 
+// No asynchronous errors about destroyed windows to quiet.
 void quietDeadWindowErrors(FXApp*) {}
 
 // Windows tells a program of its windows' end by messages, which the toolkit handles.
@@ -157,6 +164,7 @@ void showStartFailure(const std::string& message, const std::string& detail) {
     messageBox(FAILURE_TITLE, detail.empty() ? message : message + DETAIL_HEADING + detail, MB_ICONERROR);
 }
 
+// The box, and standard output for a redirected start, as on X.
 void showInformation(const std::string& title, const std::string& text) {
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);

@@ -125,6 +125,7 @@ int onDisplayLost(Display* display) {
 
 }  // namespace
 
+// What the toolkit's init falls back to.
 std::string defaultDisplayName() { return TOOLKIT_DEFAULT_DISPLAY; }
 
 // Without DISPLAY the toolkit's default may be somebody else's screen, so do as every X program does.
@@ -132,7 +133,8 @@ bool displayMustBeNamed() { return true; }
 
 // The toolkit prints its own line on a failed connection; ours says more.
 StartCheck openDisplay(FXApp& application, const std::string& shownName) {
-    if (!application.openDisplay()) return {StartProblem::DISPLAY_UNREACHABLE, "FXApp::openDisplay: unable to open display " + shownName};
+    if (!application.openDisplay())
+        return {StartProblem::DISPLAY_UNREACHABLE, "FXApp::openDisplay: unable to open display " + shownName};
     return {StartProblem::NONE, ""};
 }
 
