@@ -3,7 +3,7 @@
 #include "PlimoWindow.h"
 
 #include "MapPointer.h"
-#include "PointerInput.h"
+#include "Platform.h"
 #include "Renderers.h"
 #include "ViewDrag.h"
 #include "ViewSettings.h"

@@ -1,11 +1,7 @@
 // The application object and its two mends to the toolkit's event loop.
 #include "PlimoApp.h"
 
-#include "PointerInput.h"
-
-#ifndef WIN32
-#include <X11/Xlib.h>
-#endif
+#include "Platform.h"
 
 FXIMPLEMENT(PlimoApp, FXApp, nullptr, 0)
 
@@ -17,9 +13,7 @@ PlimoApp::PlimoApp(const FXString& name, const FXString& vendor) : FXApp(name, v
 // press and release passes here, so one check covers them all.
 bool PlimoApp::dispatchEvent(FXRawEvent& event) {
     const bool handled = FXApp::dispatchEvent(event);
-#ifndef WIN32
-    if (event.xany.type == ButtonPress || event.xany.type == ButtonRelease) releaseStrayGrab(this);
-#endif
+    releaseStrayGrabAfter(this, event);
     return handled;
 }
 

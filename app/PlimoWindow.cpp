@@ -1,6 +1,6 @@
 #include "PlimoWindow.h"
 
-#include "DeadWindows.h"
+#include "Platform.h"
 #include "RippleIcon.h"
 
 #include <GL/gl.h>

@@ -1,7 +1,7 @@
 // Run control: the step chore, Start and Pause, and the one redraw of both canvases.
 #include "PlimoWindow.h"
 
-#include "DeadWindows.h"
+#include "Platform.h"
 #include "Renderers.h"
 #include "ViewSettings.h"
 #include "WaveField.h"

@@ -1,7 +1,7 @@
 // The main window's X window destroyed by another client, as a session
 // manager or a crashed window manager does: the program stops stepping and
 // drawing, quits, and prints nothing.
-#include "DeadWindows.h"
+#include "Platform.h"
 #include "window_fixture.h"
 
 #include <X11/Xlib.h>

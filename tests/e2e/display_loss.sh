@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The program ends promptly and cleanly when its display goes away while it
 # runs (the X server killed, or the server closing its connection) with one
-# line and exit code 1, and on SIGTERM and SIGINT with 143 and 130: running,
-# paused (the event loop sleeps until something arrives) and with the About
-# window's modal loop open. Each case runs on an X server of the test's own,
+# line and exit code 1, and on SIGTERM, SIGINT and SIGHUP (the terminal
+# closed) with 143, 130 and 129: running, paused (the event loop sleeps until
+# something arrives) and with the About window's modal loop open. Each case runs on an X server of the test's own,
 # which it may kill. The times are from the action to the end of the process.
 #
 #   display_loss.sh PLIMO EXIT_STATUS
@@ -114,6 +114,13 @@ expect_end "SIGTERM, paused" 143 "" kill -TERM "$PLIMO_REAL"
 
 start_plimo
 expect_end "SIGINT, running" 130 "" kill -INT "$PLIMO_REAL"
+
+start_plimo
+expect_end "SIGHUP, running" 129 "" kill -HUP "$PLIMO_REAL"
+
+start_plimo
+pause
+expect_end "SIGHUP, paused" 129 "" kill -HUP "$PLIMO_REAL"
 
 start_plimo
 click "${BUTTON_INFORMACJE[@]}"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Every environment the program cannot use ends it with one line in Polish that
 # says what is missing and what to do, the libraries' own detail after it, and
-# a documented exit code: never an abort and never a core dump. --help and
-# --version answer on standard output without a display. The X servers are the
-# test's own: one as a classroom has it, one without GLX, one of 8 bits.
+# a documented exit code: never an abort and never a core dump; so do the
+# toolkit's options given wrongly. --help and --version answer on standard
+# output without a display. The X servers are the test's own: one as a
+# classroom has it, one without GLX, one of 8 bits, one that offers indirect
+# GLX (whose contexts draw nothing there).
 #
 #   environments.sh PLIMO EXIT_STATUS GLX_SHIM VERSION
 set -euo pipefail
@@ -49,6 +51,8 @@ start_server -screen 0 1024x768x24 -extension GLX
 no_glx=$SERVER
 start_server -screen 0 1024x768x8
 eight_bit=$SERVER
+start_server -screen 0 1024x768x24 +iglx
+indirect=$SERVER
 nowhere=$(free_display)
 
 # The sanitizer build's preload list comes first, the shim after it.
@@ -114,9 +118,21 @@ expect "indirect GL refused" 2 "nie można utworzyć kontekstu OpenGL na ekranie
 expect "GL window refused later" 2 "nie można utworzyć kontekstu OpenGL na ekranie X „$good”" \
     DISPLAY="$good" LD_PRELOAD="$shim" PLIMO_GLX_SHIM=refuse-second
 grep -q "FXWindowException: unable to create GL window" err || fail "the toolkit's exception is not shown: $(cat err)"
+# Mesa's indirect GLX reads one byte past a 1-byte string of its own in
+# glXMakeCurrent (libGLX_mesa): the sanitizer build lets its string functions be.
+mesa_overread=replace_str=0:intercept_strlen=0:intercept_strchr=0:intercept_strndup=0
+expect "indirect GL draws nothing" 2 "nie można rysować kontekstem OpenGL na ekranie X „$indirect”" \
+    DISPLAY="$indirect" LIBGL_ALWAYS_INDIRECT=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}$mesa_overread"
+grep -q "check picture did not come back" err || fail "the check picture is not named: $(cat err)"
+expect "-display without a value" 1 "po opcji -display brakuje wartości" DISPLAY="$good" -- -display
+expect "-tracelevel without a value" 1 "po opcji -tracelevel brakuje wartości" DISPLAY="$good" -- -sync -tracelevel
+expect "-maxcolors out of range" 1 "opcja -maxcolors przyjmuje liczbę od 2 do 256, a podano „1000”" \
+    DISPLAY="$good" -- -maxcolors 1000
+expect "empty -display" 1 "opcja -display podaje pustą nazwę ekranu X" DISPLAY="$good" -- -display ""
 expect "--help" 0 "^Użycie: plimo .*" -- --help
 grep -q -- "-display EKRAN" out || fail "--help does not list -display: $(cat out)"
 grep -q "^  2 " out || fail "--help does not list the exit codes: $(cat out)"
+grep -q "^  129  .*SIGHUP" out || fail "--help does not list SIGHUP's exit code: $(cat out)"
 expect "--version" 0 "^Plimo $version\$" -- --version
 [ "$(wc -l <out)" -eq 1 ] || fail "--version printed more than one line: $(cat out)"
 

@@ -4,7 +4,7 @@
 // time of the end in nanoseconds since the epoch, as `date +%s%N` gives it. A shell's $? cannot tell an
 // exit with code 143 from death by SIGTERM; the tests need to. SIGINT and
 // SIGTERM are given back their default action, which a shell takes away from
-// programs it starts in the background.
+// programs it starts in the background, and so is SIGHUP, which nohup takes.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +50,7 @@ int main(int argc, char* argv[]) {
     if (child == 0) {
         signal(SIGINT, SIG_DFL);
         signal(SIGTERM, SIG_DFL);
+        signal(SIGHUP, SIG_DFL);
         execvp(argv[2], argv + 2);
         _exit(EXIT_NOT_RUN);
     }

@@ -125,6 +125,9 @@ polish_letters() {
 LETTER_CROPS=(wyjscie.png=60x16+466+111 ogolne.png=92x14+448+30)  # window-relative, as Wine lays it out
 LETTER_PIXELS=20   # antialiasing may move a few; a lost or wrong letter moves far more
 
+step "start-up failures in a message box (tests/windows/failures.sh)"
+bash "$here/failures.sh" "$dir"
+
 step "plimo.exe from the zip"
 try_program "$exe" zip
 

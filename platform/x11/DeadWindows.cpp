@@ -2,9 +2,8 @@
 // windowclose`) may destroy our windows at any moment. Until the toolkit reads
 // their DestroyNotify, it and the GL driver go on using them, and the toolkit's
 // handler prints a line for every request that fails: a stream on a busy loop.
-#include "DeadWindows.h"
+#include "Platform.h"
 
-#ifndef WIN32
 #include <X11/Xlib.h>
 
 namespace {
@@ -90,11 +89,3 @@ bool windowDestroyed(FXWindow* window) {
     return search.found;
 }
 
-#else
-
-// Windows tells a program of its windows' end by messages, not by errors.
-void quietDeadWindowErrors(FXApp*) {}
-
-bool windowDestroyed(FXWindow* window) { return !window->id(); }
-
-#endif

@@ -1,13 +1,12 @@
-// X queries behind the pointer helpers; on other systems they say nothing.
-#include "PointerInput.h"
+// What the X server and its queue say about the pointer, beyond what the
+// toolkit tells: a pointer grab that no button accounts for, and newer
+// pointer input already waiting.
+#include "Platform.h"
 
-#ifndef WIN32
 #include <X11/Xlib.h>
-#endif
 
 namespace {
 
-#ifndef WIN32
 /// Buttons that can hold a drag; the wheel "buttons" 4 and 5 go down and up at once.
 constexpr unsigned int DRAG_BUTTONS = Button1Mask | Button2Mask | Button3Mask;
 
@@ -28,13 +27,11 @@ Bool notePointerInput(Display*, XEvent* event, XPointer arg) {
                      event->xbutton.button == Button1);
     return False;
 }
-#endif
 
 }  // namespace
 
 // Ask the server which buttons are down; with none, nothing of ours may keep the pointer.
 void releaseStrayGrab(FXApp* app) {
-#ifndef WIN32
     auto* display = static_cast<Display*>(app->getDisplay());
     if (!display) return;
     Window root, child;
@@ -45,23 +42,19 @@ void releaseStrayGrab(FXApp* app) {
     if (buttons & DRAG_BUTTONS) return;
     XUngrabPointer(display, CurrentTime);
     XFlush(display);
-#else
-    (void)app;
-#endif
+}
+
+// Every widget's press and release passes through the application's dispatch.
+void releaseStrayGrabAfter(FXApp* app, const FXRawEvent& event) {
+    if (event.xany.type == ButtonPress || event.xany.type == ButtonRelease) releaseStrayGrab(app);
 }
 
 // Look through the queue, and what the connection has delivered, without taking anything out.
 bool pointerInputWaiting(FXWindow* window, unsigned int kinds) {
-#ifndef WIN32
     auto* display = static_cast<Display*>(window->getApp()->getDisplay());
     if (!display || !window->id()) return false;
     QueueSearch search{static_cast<Window>(window->id()), kinds, false};
     XEvent unused;
     XCheckIfEvent(display, &unused, notePointerInput, reinterpret_cast<XPointer>(&search));
     return search.found;
-#else
-    (void)window;
-    (void)kinds;
-    return false;
-#endif
 }

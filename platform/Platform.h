@@ -1,0 +1,154 @@
+// What differs between the window systems the program runs on: the X Window
+// System (platform/x11/) and Windows (platform/win32/). CMake builds one half;
+// everything else calls only what is declared here.
+#ifndef PLIMO_PLATFORM_PLATFORM_H
+#define PLIMO_PLATFORM_PLATFORM_H
+
+#include <fx.h>
+
+#include <string>
+
+/// The window systems, for texts written for one of them.
+enum class WindowSystem { X11, WINDOWS };
+
+/// The system this build runs on.
+extern const WindowSystem THIS_WINDOW_SYSTEM;
+
+// ---- Opening the display and checking OpenGL ----
+
+/// What stands in the way of running, if anything.
+enum class StartProblem {
+    NONE,
+    MISSING_VALUE,        ///< a toolkit option that takes a value is the last argument
+    VALUE_OUT_OF_RANGE,   ///< a toolkit option's value is one the toolkit refuses
+    EMPTY_DISPLAY_NAME,   ///< -display names no display: an empty word
+    NO_DISPLAY,           ///< no display named: DISPLAY unset and no -display
+    DISPLAY_UNREACHABLE,  ///< the named display does not answer or refuses us
+    SCREEN_TOO_SHALLOW,   ///< too few colour bits for OpenGL
+    NO_GLX,               ///< the display has no OpenGL at all (on X, no GLX extension)
+    NO_GL_VISUAL,         ///< no double-buffered RGBA visual (pixel format) of usable depth
+    GL_CONTEXT,           ///< no OpenGL context: the driver did not load or was refused
+    GL_CANNOT_DRAW,       ///< the context cannot be made current, or what it draws does not come back
+    WINDOW_REFUSED,       ///< the window system refused a window or resource
+    DISPLAY_LOST,         ///< the connection to the display broke while running
+};
+
+/// A problem with the technical detail the program found itself (may be empty).
+struct StartCheck {
+    StartProblem problem;
+    std::string detail;
+    std::string option{};  ///< the option at fault, for the option problems
+    std::string value{};   ///< the value it was given, for VALUE_OUT_OF_RANGE
+};
+
+/// Fewest colour bits (red + green + blue) a visual needs: 15 and 16-bit screens draw fine.
+constexpr int MIN_COLOUR_BITS = 15;
+
+/// The display the toolkit uses when none is named (`-display` or DISPLAY);
+/// empty where the system has only one (Windows' desktop).
+std::string defaultDisplayName();
+
+/// Whether the system wants a display named before connecting: on X, where
+/// the toolkit's default could be somebody else's screen.
+bool displayMustBeNamed();
+
+/// Connects the toolkit to its display (after init); `shownName` names it in
+/// the detail. NONE, or DISPLAY_UNREACHABLE.
+StartCheck openDisplay(FXApp& application, const std::string& shownName);
+
+/// Checks on the open display that OpenGL can draw: a double-buffered RGBA
+/// visual of at least MIN_COLOUR_BITS, a context made current on a hidden
+/// window, and a known picture drawn there read back as drawn.
+StartCheck checkOpenGL(FXApp& application);
+
+// ---- Losing the display ----
+
+/// From now on a broken connection to the display ends the program at once
+/// with `message` (its first line) and `exitCode`. Nothing on Windows.
+void watchDisplayLoss(const std::string& message, int exitCode);
+
+/// Collects what the libraries write to standard error while it lives, so that
+/// the program's own line can come first and their detail after it.
+class DiagnosticCapture {
+public:
+    DiagnosticCapture();
+    ~DiagnosticCapture();
+    DiagnosticCapture(const DiagnosticCapture&) = delete;
+    DiagnosticCapture& operator=(const DiagnosticCapture&) = delete;
+    /// Stops capturing and returns what was written (empty if nothing or if capture failed).
+    std::string finish();
+
+private:
+    int savedError = -1;    ///< the real standard error while capturing
+    void* file = nullptr;   ///< the scratch file that takes the output
+};
+
+// ---- Stop signals ----
+
+/// A stop signal ends the program with this plus the signal number, as a shell reports it (129, 130, 143).
+constexpr int EXIT_SIGNAL_BASE = 128;
+
+/// From now on the stop signals (SIGHUP, SIGINT, SIGTERM; none on Windows)
+/// end the event loop with EXIT_SIGNAL_BASE plus the signal number; a second
+/// one ends the program at once. A signal the program was started with
+/// ignored stays ignored.
+void watchStopSignals(FXApp& application);
+
+// ---- Pending pointer input ----
+
+/// Kinds of pointer input that may wait in the queue, to be combined.
+enum QueuedPointerInput : unsigned int {
+    QUEUED_MOTION = 1,        ///< the pointer moved
+    QUEUED_LEFT_RELEASE = 2,  ///< the left button went up
+};
+
+/// True when the event queue already holds pointer input of one of `kinds`
+/// for `window`. A handler whose drawing that newer input will redo can skip
+/// it: the newer event draws the same state, so only stale frames are lost.
+/// Reads what has arrived, never waits, leaves the queue as it is.
+bool pointerInputWaiting(FXWindow* window, unsigned int kinds);
+
+// ---- Releasing a stray grab ----
+
+/// Gives the pointer back to the desktop when no mouse button is down but this
+/// program may still hold the pointer grab. The toolkit grabs on a press and,
+/// when that grab fails because a newer press was already made, grabs again at
+/// the server's current time; its ungrab on the release then names the older
+/// time of the release, which the server ignores. Releases the grab with the
+/// current time instead; does nothing while a button is down (a press in
+/// progress owns the grab) and on systems without such time stamps.
+void releaseStrayGrab(FXApp* app);
+
+/// After `event` has been dispatched: when it was a mouse button press or
+/// release, releases a stray grab (see releaseStrayGrab).
+void releaseStrayGrabAfter(FXApp* app, const FXRawEvent& event);
+
+// ---- Dead windows ----
+
+/// Installs, once per process, an X error handler in front of the toolkit's.
+/// An error saying that a window of `app` does not exist means another client
+/// destroyed it: it is dropped, and so are later errors about missing drawables
+/// (its children, GL drawables and pictures made on it). Before that, the first
+/// error about a missing drawable is printed, the rest dropped. Every other
+/// error goes to the toolkit's handler as before. Each call starts afresh, as
+/// for a new main window. Call after the display is open. Nothing on Windows,
+/// which tells of a window's end by messages.
+void quietDeadWindowErrors(FXApp* app);
+
+/// True when `window` has no system window, or when the notice that another
+/// client destroyed it has already arrived but the toolkit has not handled it
+/// yet. Reads what has arrived without waiting; nothing is taken off the queue.
+bool windowDestroyed(FXWindow* window);
+
+// ---- Showing a start-up failure ----
+
+/// Tells the user why the program cannot run: `message` (one line, UTF-8),
+/// then `detail` (the libraries' and the program's technical lines, may be
+/// empty). On X on standard error; on Windows in a message box as well.
+void showStartFailure(const std::string& message, const std::string& detail);
+
+/// Shows the answer to --help or --version: on X on standard output; on
+/// Windows, which gives a GUI program no console, in a message box.
+void showInformation(const std::string& title, const std::string& text);
+
+#endif

@@ -1,0 +1,217 @@
+// The X11 side of the start-up: the display named and opened, the OpenGL
+// check on it, the handler of a broken connection, the capture of what the
+// libraries print meanwhile, and where the program's failures are told.
+#include "CheckPicture.h"
+#include "Platform.h"
+
+#include <GL/gl.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+const WindowSystem THIS_WINDOW_SYSTEM = WindowSystem::X11;
+
+namespace {
+
+/// The display the toolkit opens when neither -display nor DISPLAY names one.
+const char TOOLKIT_DEFAULT_DISPLAY[] = ":0.0";
+/// The check's window: never shown, only a drawable for the check picture.
+constexpr unsigned CHECK_WINDOW_SIZE = CHECK_PICTURE_SIZE;
+/// Screens below this depth have too few colours for OpenGL to work with.
+constexpr int MIN_SCREEN_DEPTH = 15;
+/// Environment variables that change how Mesa finds and talks to its driver.
+const char* const GL_ENVIRONMENT[] = {"LIBGL_ALWAYS_INDIRECT", "LIBGL_DRIVERS_PATH", "LIBGL_ALWAYS_SOFTWARE",
+                                      "MESA_LOADER_DRIVER_OVERRIDE", "GALLIUM_DRIVER"};
+
+// One GLX attribute of a visual; 0 when the query fails.
+int visualAttribute(Display* display, XVisualInfo* visual, int attribute) {
+    int value = 0;
+    if (glXGetConfig(display, visual, attribute, &value) != 0) return 0;
+    return value;
+}
+
+// A visual the canvases can draw in: OpenGL RGBA in the main plane, double
+// buffered, with at least MIN_COLOUR_BITS of colour.
+bool usableVisual(Display* display, XVisualInfo* visual) {
+    if (!visualAttribute(display, visual, GLX_USE_GL) || !visualAttribute(display, visual, GLX_RGBA)) return false;
+    if (visualAttribute(display, visual, GLX_LEVEL) != 0) return false;
+    if (!visualAttribute(display, visual, GLX_DOUBLEBUFFER)) return false;
+    const int colourBits = visualAttribute(display, visual, GLX_RED_SIZE) +
+                           visualAttribute(display, visual, GLX_GREEN_SIZE) +
+                           visualAttribute(display, visual, GLX_BLUE_SIZE);
+    return colourBits >= MIN_COLOUR_BITS;
+}
+
+// A copy of the first usable visual of the screen (free with XFree), or nullptr.
+XVisualInfo* findUsableVisual(Display* display, int screen) {
+    XVisualInfo wanted{};
+    wanted.screen = screen;
+    int count = 0;
+    XVisualInfo* visuals = XGetVisualInfo(display, VisualScreenMask, &wanted, &count);
+    XVisualInfo* found = nullptr;
+    for (int k = 0; k < count && !found; ++k) {
+        if (!usableVisual(display, &visuals[k])) continue;
+        int one = 0;
+        wanted.visualid = visuals[k].visualid;
+        found = XGetVisualInfo(display, VisualScreenMask | VisualIDMask, &wanted, &one);
+    }
+    if (visuals) XFree(visuals);
+    return found;
+}
+
+// The GL environment variables that are set, as "NAME=value" words, for the detail.
+std::string glEnvironment() {
+    std::string set;
+    for (const char* name : GL_ENVIRONMENT)
+        if (const char* value = std::getenv(name)) set += std::string(set.empty() ? "" : " ") + name + "=" + value;
+    return set.empty() ? "" : " environment: " + set;
+}
+
+// Create a context on VISUAL, make it current on a hidden window, draw the
+// check picture and read it back, then take everything down again.
+StartCheck tryContext(Display* display, int screen, XVisualInfo* visual) {
+    GLXContext context = glXCreateContext(display, visual, nullptr, True);
+    XSync(display, False);  // an X error of the request is reported now, not later
+    if (!context) return {StartProblem::GL_CONTEXT, "glXCreateContext failed." + glEnvironment()};
+    const Window root = RootWindow(display, screen);
+    XSetWindowAttributes attributes{};
+    attributes.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
+    const Window window = XCreateWindow(display, root, 0, 0, CHECK_WINDOW_SIZE, CHECK_WINDOW_SIZE, 0, visual->depth,
+                                        InputOutput, visual->visual, CWColormap | CWBorderPixel, &attributes);
+    StartCheck result{StartProblem::NONE, ""};
+    if (!glXMakeCurrent(display, window, context) || !glGetString(GL_VERSION)) {
+        result = {StartProblem::GL_CANNOT_DRAW, "glXMakeCurrent failed." + glEnvironment()};
+    } else {
+        const std::string picture = drawCheckPicture();
+        if (!picture.empty()) {
+            const bool direct = glXIsDirect(display, context);
+            const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            const std::string named = renderer && *renderer ? renderer : "unnamed";
+            result = {StartProblem::GL_CANNOT_DRAW, picture + " (" + (direct ? "direct" : "indirect") +
+                                                        " rendering, renderer " + named + ")." + glEnvironment()};
+        }
+        glXMakeCurrent(display, None, nullptr);
+    }
+    glXDestroyContext(display, context);
+    XDestroyWindow(display, window);
+    XFreeColormap(display, attributes.colormap);
+    XSync(display, False);
+    return result;
+}
+
+/// The capture in progress, if any: a display lost meanwhile must still be told.
+DiagnosticCapture* activeCapture = nullptr;
+/// What onDisplayLost says and ends with.
+std::string lostMessage;
+int lostExitCode = 1;
+
+// Xlib calls this when the connection breaks and ends the process if it
+// returns; we end it ourselves, with our line and our exit code. No
+// destructors: the display they would talk to is gone.
+int onDisplayLost(Display* display) {
+    const int error = errno;
+    const std::string libraries = activeCapture ? activeCapture->finish() : "";
+    const char* name = display ? DisplayString(display) : "";
+    std::fprintf(stderr, "%s\n%sXIO: fatal IO error %d (%s) on X server \"%s\"\n", lostMessage.c_str(),
+                 libraries.c_str(), error, std::strerror(error), name);
+    std::fflush(stderr);
+    _exit(lostExitCode);
+}
+
+}  // namespace
+
+// What the toolkit's init falls back to.
+std::string defaultDisplayName() { return TOOLKIT_DEFAULT_DISPLAY; }
+
+// Without DISPLAY the toolkit's default may be somebody else's screen, so do as every X program does.
+bool displayMustBeNamed() { return true; }
+
+// The toolkit prints its own line on a failed connection; ours says more.
+StartCheck openDisplay(FXApp& application, const std::string& shownName) {
+    if (!application.openDisplay())
+        return {StartProblem::DISPLAY_UNREACHABLE, "FXApp::openDisplay: unable to open display " + shownName};
+    return {StartProblem::NONE, ""};
+}
+
+// In the order a user can mend them: extension (or depth), visual, driver.
+StartCheck checkOpenGL(FXApp& application) {
+    Display* display = static_cast<Display*>(application.getDisplay());
+    const int screen = DefaultScreen(display);
+    const int depth = DefaultDepth(display, screen);
+    const StartProblem shallowOr = depth < MIN_SCREEN_DEPTH ? StartProblem::SCREEN_TOO_SHALLOW : StartProblem::NONE;
+    const std::string depthDetail = "screen depth " + std::to_string(depth);
+    int errorBase = 0, eventBase = 0, major = 0, minor = 0;
+    if (!glXQueryExtension(display, &errorBase, &eventBase) || !glXQueryVersion(display, &major, &minor))
+        return {shallowOr == StartProblem::NONE ? StartProblem::NO_GLX : shallowOr,
+                "glXQueryExtension: no GLX extension; " + depthDetail};
+    XVisualInfo* visual = findUsableVisual(display, screen);
+    if (!visual)
+        return {shallowOr == StartProblem::NONE ? StartProblem::NO_GL_VISUAL : shallowOr,
+                "no double-buffered GLX RGBA visual with " + std::to_string(MIN_COLOUR_BITS) +
+                    " or more colour bits; " + depthDetail};
+    const StartCheck result = tryContext(display, screen, visual);
+    XFree(visual);
+    return result;
+}
+
+// Replaces the toolkit's handler, which aborts with a core dump.
+void watchDisplayLoss(const std::string& message, int exitCode) {
+    lostMessage = message;
+    lostExitCode = exitCode;
+    XSetIOErrorHandler(onDisplayLost);
+}
+
+// Point standard error at a scratch file, keeping the real one to put back.
+DiagnosticCapture::DiagnosticCapture() {
+    std::fflush(stderr);
+    FILE* scratch = std::tmpfile();
+    if (!scratch) return;
+    savedError = dup(STDERR_FILENO);
+    if (savedError < 0 || dup2(fileno(scratch), STDERR_FILENO) < 0) {
+        if (savedError >= 0) close(savedError);
+        savedError = -1;
+        std::fclose(scratch);
+        return;
+    }
+    file = scratch;
+    activeCapture = this;
+}
+
+// Never leave standard error pointing at the scratch file.
+DiagnosticCapture::~DiagnosticCapture() { finish(); }
+
+// Put the real standard error back and read what the scratch file got.
+std::string DiagnosticCapture::finish() {
+    if (!file) return "";
+    FILE* scratch = static_cast<FILE*>(file);
+    file = nullptr;
+    activeCapture = nullptr;
+    std::fflush(stderr);
+    dup2(savedError, STDERR_FILENO);
+    close(savedError);
+    savedError = -1;
+    std::string text;
+    std::rewind(scratch);
+    char chunk[512];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, scratch)) > 0;) text.append(chunk, got);
+    std::fclose(scratch);
+    return text;
+}
+
+// A terminal reads standard error: the line, then the detail.
+void showStartFailure(const std::string& message, const std::string& detail) {
+    std::fprintf(stderr, "%s\n%s", message.c_str(), detail.c_str());
+    if (!detail.empty() && detail.back() != '\n') std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+// The title is for a window; a terminal gets only the text.
+void showInformation(const std::string&, const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+}

@@ -1,0 +1,79 @@
+// SIGINT, SIGTERM and SIGHUP end the event loop through a pipe it watches, so
+// the windows are destroyed and the toolkit's settings kept as on a normal quit.
+#include "Platform.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+/// SIGHUP: the terminal that started the program closed.
+const int STOP_SIGNALS[] = {SIGHUP, SIGINT, SIGTERM};
+
+/// The handler writes the number into the pipe, the event loop reads it.
+int stopPipe[2] = {-1, -1};
+volatile sig_atomic_t stopRequested = 0;
+
+// Async-signal-safe: one write to the pipe; a second signal, when the first has
+// not ended the program, ends it at once the default way.
+extern "C" void onStopSignal(int number) {
+    const int savedErrno = errno;
+    if (stopRequested) {
+        signal(number, SIG_DFL);
+        raise(number);  // delivered as soon as the handler returns
+        errno = savedErrno;
+        return;
+    }
+    stopRequested = 1;
+    const unsigned char byte = static_cast<unsigned char>(number);
+    const ssize_t written = write(stopPipe[1], &byte, 1);
+    (void)written;  // nothing a handler could do about a full pipe
+    errno = savedErrno;
+}
+
+// Receives the read end of the stop pipe from the event loop.
+class StopSignalWatch : public FXObject {
+    FXDECLARE(StopSignalWatch)
+public:
+    enum { ID_STOP_SIGNAL = 1 };
+    /// A stop signal arrived: end every event loop with its exit code.
+    long onIoStopSignal(FXObject*, FXSelector, void*);
+};
+
+FXDEFMAP(StopSignalWatch) StopSignalWatchMap[] = {
+    FXMAPFUNC(SEL_IO_READ, StopSignalWatch::ID_STOP_SIGNAL, StopSignalWatch::onIoStopSignal),
+};
+FXIMPLEMENT(StopSignalWatch, FXObject, StopSignalWatchMap, ARRAYNUMBER(StopSignalWatchMap))
+
+// The loop ends the normal way, so the windows are destroyed and the settings kept.
+long StopSignalWatch::onIoStopSignal(FXObject*, FXSelector, void*) {
+    unsigned char number = 0;
+    if (read(stopPipe[0], &number, 1) != 1) return 1;  // woken for nothing
+    FXApp::instance()->exit(EXIT_SIGNAL_BASE + number);
+    return 1;
+}
+
+StopSignalWatch stopSignalWatch;
+
+}  // namespace
+
+// The self-pipe wakes the event loop even while it sleeps in select.
+void watchStopSignals(FXApp& application) {
+    if (pipe(stopPipe) != 0) return;  // no pipe: the signals keep their default action
+    for (int end : stopPipe) {
+        fcntl(end, F_SETFD, FD_CLOEXEC);
+        fcntl(end, F_SETFL, O_NONBLOCK);
+    }
+    application.addInput(stopPipe[0], INPUT_READ, &stopSignalWatch, StopSignalWatch::ID_STOP_SIGNAL);
+    for (int number : STOP_SIGNALS) {
+        struct sigaction action {};
+        if (sigaction(number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
+        action = {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(number, &action, nullptr);
+    }
+}

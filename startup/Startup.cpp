@@ -1,0 +1,330 @@
+#include "Startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char PROGRAM_NAME[] = "Plimo";
+/// From the project version in CMake.
+const char PROGRAM_VERSION[] = PLIMO_VERSION;
+const char DISPLAY_OPTION[] = "-display";
+const char MAXCOLORS_OPTION[] = "-maxcolors";
+/// The range of -maxcolors that the toolkit accepts.
+constexpr unsigned int MIN_MAXCOLORS = 2;
+constexpr unsigned int MAX_MAXCOLORS = 256;
+/// The base of the toolkit's numbers (it reads them with strtol).
+constexpr int DECIMAL = 10;
+
+/// A command-line option the toolkit takes out of the arguments itself.
+struct ToolkitOption {
+    const char* name;
+    const char* value;  ///< name of its value, or nullptr when it takes none
+    const char* help;
+    bool x11Only;       ///< the toolkit knows it only on the X Window System
+};
+
+const ToolkitOption TOOLKIT_OPTIONS[] = {
+    {"-display", "EKRAN", "otwórz okno na ekranie X o tej nazwie zamiast $DISPLAY", true},
+    {"-sync", nullptr, "wysyłaj żądania X synchronicznie (do szukania błędów)", true},
+    {"-noshm", nullptr, "nie używaj pamięci dzielonej X (MIT-SHM)", true},
+    {"-shm", nullptr, "używaj pamięci dzielonej X, jeśli serwer ją ma", true},
+    {"-im", "METODA", "metoda wprowadzania znaków (XIM)", true},
+    {"-is", "STYL", "styl wprowadzania znaków (XIM)", true},
+    {"-tracelevel", "N", "poziom komunikatów śledzenia biblioteki FOX", false},
+    {"-maxcolors", "N", "najwięcej N kolorów (od 2 do 256) w domyślnym trybie ekranu", false},
+};
+
+const char USAGE_HEAD_X11[] =
+    "Użycie: plimo [OPCJA...]\n"
+    "Wanna falowa na lekcje fizyki: fale na wodzie, ich odbicie, dyfrakcja i interferencja.\n"
+    "\n"
+    "Opcje:\n"
+    "  --help              wypisz ten opis i zakończ\n"
+    "  --version           wypisz wersję programu i zakończ\n"
+    "\n"
+    "Opcje biblioteki FOX:\n";
+const char USAGE_TAIL_X11[] =
+    "\n"
+    "Kod wyjścia:\n"
+    "  0    zwykłe zakończenie: przycisk „Wyjście”, Alt+W albo zamknięcie okna\n"
+    "  1    brak ekranu X, nie można się z nim połączyć albo połączenie zostało zerwane;\n"
+    "       także opcja biblioteki FOX bez wartości albo z błędną wartością\n"
+    "  2    ekran nie daje OpenGL, którym program może rysować\n"
+    "  129  zakończenie sygnałem SIGHUP (zamknięcie terminala)\n"
+    "  130  przerwanie sygnałem SIGINT (Ctrl+C)\n"
+    "  143  zakończenie sygnałem SIGTERM\n";
+// Windows shows these in a message box, in a proportional font: a tab, not spaces, before each description.
+const char USAGE_HEAD_WINDOWS[] =
+    "Użycie: plimo.exe [OPCJA...]\n"
+    "Wanna falowa na lekcje fizyki: fale na wodzie, ich odbicie, dyfrakcja i interferencja.\n"
+    "\n"
+    "Opcje:\n"
+    "  --help\tpokaż ten opis\n"
+    "  --version\tpokaż wersję programu\n"
+    "\n"
+    "Opcje biblioteki FOX:\n";
+const char USAGE_TAIL_WINDOWS[] =
+    "\n"
+    "Kod wyjścia:\n"
+    "  0\tzwykłe zakończenie: przycisk „Wyjście”, Alt+W albo zamknięcie okna\n"
+    "  1\topcja bez wartości albo z błędną wartością; system odmówił utworzenia okna\n"
+    "  2\tbrak OpenGL, którym program może rysować (sterownik karty graficznej)\n";
+/// Width of the option column of the usage text on X (a terminal), in characters.
+constexpr int OPTION_COLUMN = 20;
+
+const char INFO_TITLE_HELP[] = "Plimo: pomoc";
+const char INFO_TITLE_VERSION[] = "Plimo: wersja";
+
+/// The display the windows go to, as named for the messages.
+std::string shownDisplay;
+
+// The toolkit option called NAME on SYSTEM, or nullptr.
+const ToolkitOption* toolkitOption(const char* name, WindowSystem system) {
+    for (const ToolkitOption& option : TOOLKIT_OPTIONS)
+        if ((system == WindowSystem::X11 || !option.x11Only) && std::strcmp(option.name, name) == 0) return &option;
+    return nullptr;
+}
+
+// Whether TEXT is a -maxcolors value the toolkit takes: read as it reads it
+// (strtol, then unsigned), within its range.
+bool maxColorsAccepted(const char* text) {
+    const unsigned int read = static_cast<unsigned int>(std::strtol(text, nullptr, DECIMAL));
+    return read >= MIN_MAXCOLORS && read <= MAX_MAXCOLORS;
+}
+
+// The X11 message of PROBLEM; DISPLAY is the display meant.
+std::string x11Message(const StartCheck& check, const std::string& display) {
+    const std::string screen = "ekran X „" + display + "”";
+    const std::string mesa = "Zainstaluj sterowniki Mesa (pakiet libgl1-mesa-dri) i sprawdź zmienne LIBGL_* w środowisku.";
+    switch (check.problem) {
+    case StartProblem::NONE: return "";
+    case StartProblem::MISSING_VALUE:
+        return "plimo: po opcji " + check.option + " brakuje wartości. Podaj ją zaraz po opcji albo pomiń opcję; "
+               "opcje opisuje plimo --help.";
+    case StartProblem::VALUE_OUT_OF_RANGE:
+        return "plimo: opcja " + check.option + " przyjmuje liczbę od 2 do 256, a podano „" + check.value +
+               "”. Popraw wartość albo pomiń opcję.";
+    case StartProblem::EMPTY_DISPLAY_NAME:
+        return "plimo: opcja -display podaje pustą nazwę ekranu X. Podaj nazwę ekranu (np. -display :0) "
+               "albo pomiń opcję, żeby użyć zmiennej DISPLAY.";
+    case StartProblem::NO_DISPLAY:
+        return "plimo: brak ekranu X (zmienna DISPLAY nie jest ustawiona). Uruchom program w sesji graficznej "
+               "albo wskaż ekran opcją -display.";
+    case StartProblem::DISPLAY_UNREACHABLE:
+        return "plimo: nie można połączyć się z ekranem X „" + display + "”. Sprawdź, czy serwer X działa "
+               "i czy wolno się z nim łączyć (DISPLAY, xauth), albo wskaż inny ekran opcją -display.";
+    case StartProblem::SCREEN_TOO_SHALLOW:
+        return "plimo: " + screen + " ma za mało kolorów dla OpenGL. Ustaw głębię kolorów 24 bity "
+               "i uruchom program ponownie.";
+    case StartProblem::NO_GLX:
+        return "plimo: " + screen + " nie obsługuje OpenGL (brak rozszerzenia GLX). Włącz GLX w serwerze X "
+               "albo uruchom program na innym ekranie.";
+    case StartProblem::NO_GL_VISUAL:
+        return "plimo: " + screen + " nie ma trybu OpenGL z podwójnym buforem i co najmniej 15 bitami koloru. "
+               "Ustaw głębię kolorów 24 bity. " + mesa;
+    case StartProblem::GL_CONTEXT:
+        return "plimo: nie można utworzyć kontekstu OpenGL na ekranie X „" + display + "”: sterownik OpenGL "
+               "się nie wczytał albo serwer X go odrzucił. " + mesa;
+    case StartProblem::GL_CANNOT_DRAW:
+        return "plimo: nie można rysować kontekstem OpenGL na ekranie X „" + display + "”. " + mesa;
+    case StartProblem::WINDOW_REFUSED:
+        return "plimo: " + screen + " odmówił utworzenia okna programu. Zamknij inne programy "
+               "albo uruchom sesję graficzną ponownie.";
+    case StartProblem::DISPLAY_LOST:
+        return "plimo: połączenie z ekranem X „" + display + "” zostało zerwane (serwer X zakończył pracę "
+               "albo zamknął połączenie). Uruchom program ponownie w działającej sesji graficznej.";
+    }
+    return "";
+}
+
+// The Windows message of PROBLEM: what a teacher sees in a message box, with
+// the graphics driver as the usual remedy.
+std::string windowsMessage(const StartCheck& check) {
+    const std::string driver = "Zainstaluj lub zaktualizuj sterownik karty graficznej (ze strony producenta "
+                               "karty albo przez Windows Update) i uruchom program ponownie.";
+    const std::string command = "Popraw polecenie albo skrót, którym uruchamiasz program, albo usuń z niego tę opcję.";
+    switch (check.problem) {
+    case StartProblem::NONE: return "";
+    case StartProblem::MISSING_VALUE:
+        return "Po opcji " + check.option + " brakuje wartości. " + command;
+    case StartProblem::VALUE_OUT_OF_RANGE:
+        return "Opcja " + check.option + " przyjmuje liczbę od 2 do 256, a podano „" + check.value + "”. " + command;
+    case StartProblem::EMPTY_DISPLAY_NAME:
+    case StartProblem::NO_DISPLAY:
+    case StartProblem::DISPLAY_UNREACHABLE:
+    case StartProblem::DISPLAY_LOST:
+        return "Plimo nie może otworzyć okna na pulpicie. Zaloguj się do systemu Windows i uruchom program ponownie.";
+    case StartProblem::SCREEN_TOO_SHALLOW:
+        return "Ekran ma za mało kolorów, żeby Plimo mógł rysować fale przez OpenGL. Ustaw w ustawieniach ekranu "
+               "głębię kolorów 32 bity i uruchom program ponownie.";
+    case StartProblem::NO_GLX:
+        return "W systemie brak OpenGL, którym Plimo rysuje fale. " + driver;
+    case StartProblem::NO_GL_VISUAL:
+        return "Sterownik karty graficznej nie daje trybu OpenGL, którego Plimo potrzebuje do rysowania fal "
+               "(podwójne buforowanie, co najmniej 15 bitów koloru). " + driver;
+    case StartProblem::GL_CONTEXT:
+        return "Sterownik karty graficznej nie utworzył kontekstu OpenGL, którym Plimo rysuje fale. " + driver;
+    case StartProblem::GL_CANNOT_DRAW:
+        return "OpenGL w tym komputerze nie rysuje: obraz próbny Plimo nie powstał. " + driver;
+    case StartProblem::WINDOW_REFUSED:
+        return "System Windows odmówił utworzenia okna programu Plimo. Zamknij inne programy albo uruchom "
+               "komputer ponownie i spróbuj jeszcze raz.";
+    }
+    return "";
+}
+
+// Tell CHECK's problem: our line, then what the libraries said, then our own detail.
+int fail(const StartCheck& check, const std::string& libraries) {
+    std::string detail = libraries;
+    if (!detail.empty() && detail.back() != '\n') detail += '\n';
+    if (!check.detail.empty()) detail += check.detail + "\n";
+    showStartFailure(problemMessage(check, shownDisplay, THIS_WINDOW_SYSTEM), detail);
+    return problemExitCode(check.problem);
+}
+
+}  // namespace
+
+// The toolkit stops its scan at nothing, so neither does this one.
+InfoOption findInfoOption(int argc, const char* const argv[], WindowSystem system) {
+    for (int k = 1; k < argc; ++k) {
+        if (std::strcmp(argv[k], "--help") == 0) return InfoOption::HELP;
+        if (std::strcmp(argv[k], "--version") == 0) return InfoOption::VERSION;
+        const ToolkitOption* option = toolkitOption(argv[k], system);
+        if (option && option->value) ++k;
+    }
+    return InfoOption::NONE;
+}
+
+// Columns of spaces for a terminal; tabs for a message box.
+std::string usageText(WindowSystem system) {
+    const bool x11 = system == WindowSystem::X11;
+    std::string text = x11 ? USAGE_HEAD_X11 : USAGE_HEAD_WINDOWS;
+    for (const ToolkitOption& option : TOOLKIT_OPTIONS) {
+        if (option.x11Only && !x11) continue;
+        std::string left = std::string(option.name) + (option.value ? std::string(" ") + option.value : "");
+        if (x11)
+            left.resize(OPTION_COLUMN, ' ');
+        else
+            left += '\t';
+        text += "  " + left + option.help + "\n";
+    }
+    return text + (x11 ? USAGE_TAIL_X11 : USAGE_TAIL_WINDOWS);
+}
+
+std::string versionText() { return std::string(PROGRAM_NAME) + " " + PROGRAM_VERSION + "\n"; }
+
+std::string infoTitle(InfoOption option) {
+    return option == InfoOption::VERSION ? INFO_TITLE_VERSION : INFO_TITLE_HELP;
+}
+
+// The same walk as the toolkit's init: an option with a value takes the next
+// argument whatever it is; the last -display counts.
+StartCheck checkToolkitOptions(int argc, const char* const argv[], WindowSystem system) {
+    const char* lastDisplay = nullptr;
+    for (int k = 1; k < argc; ++k) {
+        const ToolkitOption* option = toolkitOption(argv[k], system);
+        if (!option || !option->value) continue;
+        if (k + 1 >= argc)
+            return {StartProblem::MISSING_VALUE, std::string("missing argument for ") + option->name, option->name, ""};
+        const char* value = argv[++k];
+        if (std::strcmp(option->name, MAXCOLORS_OPTION) == 0 && !maxColorsAccepted(value))
+            return {StartProblem::VALUE_OUT_OF_RANGE, "-maxcolors: expected value between 2 and 256", option->name,
+                    value};
+        if (std::strcmp(option->name, DISPLAY_OPTION) == 0) lastDisplay = value;
+    }
+    if (lastDisplay && !*lastDisplay)
+        return {StartProblem::EMPTY_DISPLAY_NAME, "-display: empty display name", DISPLAY_OPTION, ""};
+    return {StartProblem::NONE, ""};
+}
+
+// Values are taken in pairs, so a -display that is another option's value does not count.
+std::string namedDisplay(int argc, const char* const argv[], const char* environment) {
+    std::string name = environment ? environment : "";
+    for (int k = 1; k + 1 < argc; ++k) {
+        const ToolkitOption* option = toolkitOption(argv[k], WindowSystem::X11);
+        if (!option || !option->value) continue;
+        if (std::strcmp(option->name, DISPLAY_OPTION) == 0) name = argv[k + 1];
+        ++k;
+    }
+    return name;
+}
+
+// What is missing and what to do, for a teacher or an administrator.
+std::string problemMessage(const StartCheck& check, const std::string& displayName, WindowSystem system) {
+    return system == WindowSystem::X11 ? x11Message(check, displayName) : windowsMessage(check);
+}
+
+// 1 for the options and the display, 2 for OpenGL.
+int problemExitCode(StartProblem problem) {
+    switch (problem) {
+    case StartProblem::NONE: return 0;
+    case StartProblem::MISSING_VALUE:
+    case StartProblem::VALUE_OUT_OF_RANGE:
+    case StartProblem::EMPTY_DISPLAY_NAME: return EXIT_BAD_OPTION;
+    case StartProblem::SCREEN_TOO_SHALLOW:
+    case StartProblem::NO_GLX:
+    case StartProblem::NO_GL_VISUAL:
+    case StartProblem::GL_CONTEXT:
+    case StartProblem::GL_CANNOT_DRAW: return EXIT_NO_OPENGL;
+    case StartProblem::NO_DISPLAY:
+    case StartProblem::DISPLAY_UNREACHABLE:
+    case StartProblem::WINDOW_REFUSED:
+    case StartProblem::DISPLAY_LOST: return EXIT_NO_DISPLAY;
+    }
+    return EXIT_NO_DISPLAY;
+}
+
+bool answerInfoOption(int argc, char* argv[]) {
+    const InfoOption option = findInfoOption(argc, argv, THIS_WINDOW_SYSTEM);
+    if (option == InfoOption::NONE) return false;
+    showInformation(infoTitle(option), option == InfoOption::HELP ? usageText(THIS_WINDOW_SYSTEM) : versionText());
+    return true;
+}
+
+// Connect ourselves rather than in init: the toolkit would print its own line
+// and exit. What the libraries print meanwhile follows our line.
+int startToolkit(FXApp& application, int& argc, char* argv[]) {
+    const StartCheck options = checkToolkitOptions(argc, argv, THIS_WINDOW_SYSTEM);
+    const std::string named = namedDisplay(argc, argv, std::getenv("DISPLAY"));
+    shownDisplay = named.empty() ? defaultDisplayName() : named;
+    if (options.problem != StartProblem::NONE) return fail(options, "");
+    application.init(argc, argv, false);
+    StartCheck check{StartProblem::NONE, ""};
+    std::string libraries;
+    {
+        DiagnosticCapture capture;
+        if (displayMustBeNamed() && named.empty()) {
+            check = {StartProblem::NO_DISPLAY, "DISPLAY is not set and no -display was given"};
+        } else {
+            check = openDisplay(application, shownDisplay);
+            if (check.problem == StartProblem::NONE) {
+                const StartCheck lost{StartProblem::DISPLAY_LOST, ""};
+                watchDisplayLoss(problemMessage(lost, shownDisplay, THIS_WINDOW_SYSTEM),
+                                 problemExitCode(lost.problem));
+                check = checkOpenGL(application);
+            }
+        }
+        libraries = capture.finish();
+    }
+    if (check.problem != StartProblem::NONE) return fail(check, libraries);
+    std::fputs(libraries.c_str(), stderr);  // warnings of a good start still show
+    watchStopSignals(application);
+    return 0;
+}
+
+// The toolkit reports a window or GL context it could not make by throwing.
+int createAndRun(FXApp& application) {
+    try {
+        application.create();
+        return application.run();
+    } catch (const FXWindowException& failure) {
+        const bool gl = std::strstr(failure.what(), "GL") != nullptr;
+        return fail({gl ? StartProblem::GL_CONTEXT : StartProblem::WINDOW_REFUSED,
+                     std::string("FXWindowException: ") + failure.what()},
+                    "");
+    } catch (const FXException& failure) {
+        return fail({StartProblem::WINDOW_REFUSED, std::string("FXException: ") + failure.what()}, "");
+    }
+}

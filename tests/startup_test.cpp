@@ -1,0 +1,242 @@
+// The start-up's tables in-process: the toolkit's options read as the toolkit
+// reads them, --help and --version found among them, the display named, a
+// message and an exit code for every problem on both systems, the usage text;
+// then the OpenGL check on the test display and startToolkit on bad options.
+#include "Startup.h"
+#include "TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const StartProblem EVERY_PROBLEM[] = {
+    StartProblem::MISSING_VALUE,  StartProblem::VALUE_OUT_OF_RANGE, StartProblem::EMPTY_DISPLAY_NAME,
+    StartProblem::NO_DISPLAY,     StartProblem::DISPLAY_UNREACHABLE, StartProblem::SCREEN_TOO_SHALLOW,
+    StartProblem::NO_GLX,         StartProblem::NO_GL_VISUAL,       StartProblem::GL_CONTEXT,
+    StartProblem::GL_CANNOT_DRAW, StartProblem::WINDOW_REFUSED,     StartProblem::DISPLAY_LOST,
+};
+
+/// A command line as main receives it: the program's name first.
+struct CommandLine {
+    std::vector<std::string> words;
+    std::vector<const char*> argv;
+    explicit CommandLine(std::vector<std::string> arguments) : words(std::move(arguments)) {
+        words.insert(words.begin(), "plimo");
+        for (const std::string& word : words) argv.push_back(word.c_str());
+        argv.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(words.size()); }
+};
+
+// Whether TEXT contains WORD.
+bool has(const std::string& text, const std::string& word) { return text.find(word) != std::string::npos; }
+
+struct OptionCase {
+    std::vector<std::string> arguments;
+    WindowSystem system;
+    StartProblem problem;
+    std::string option;
+    std::string value;
+};
+
+TEST(StartupOptions, ReadAsTheToolkitReadsThem) {
+    const WindowSystem X = WindowSystem::X11, W = WindowSystem::WINDOWS;
+    const OptionCase cases[] = {
+        {{}, X, StartProblem::NONE, "", ""},
+        {{"-display", ":3", "-sync", "-noshm", "-tracelevel", "0", "-maxcolors", "256"}, X, StartProblem::NONE, "", ""},
+        {{"-display"}, X, StartProblem::MISSING_VALUE, "-display", ""},
+        {{"-sync", "-tracelevel"}, X, StartProblem::MISSING_VALUE, "-tracelevel", ""},
+        {{"-im"}, X, StartProblem::MISSING_VALUE, "-im", ""},
+        {{"-is"}, X, StartProblem::MISSING_VALUE, "-is", ""},
+        {{"-maxcolors"}, X, StartProblem::MISSING_VALUE, "-maxcolors", ""},
+        {{"-maxcolors", "1"}, X, StartProblem::VALUE_OUT_OF_RANGE, "-maxcolors", "1"},
+        {{"-maxcolors", "257"}, X, StartProblem::VALUE_OUT_OF_RANGE, "-maxcolors", "257"},
+        {{"-maxcolors", "-5"}, X, StartProblem::VALUE_OUT_OF_RANGE, "-maxcolors", "-5"},
+        {{"-maxcolors", "dużo"}, X, StartProblem::VALUE_OUT_OF_RANGE, "-maxcolors", "dużo"},
+        {{"-maxcolors", "2"}, X, StartProblem::NONE, "", ""},
+        // A value is taken whatever it looks like, as the toolkit takes it.
+        {{"-display", "-maxcolors"}, X, StartProblem::NONE, "", ""},
+        {{"-tracelevel", "-display"}, X, StartProblem::NONE, "", ""},
+        {{"-display", ""}, X, StartProblem::EMPTY_DISPLAY_NAME, "-display", ""},
+        {{"-display", "", "-display", ":1"}, X, StartProblem::NONE, "", ""},
+        {{"-display", ":1", "-display", ""}, X, StartProblem::EMPTY_DISPLAY_NAME, "-display", ""},
+        {{"-maxcolors", "0", "-display"}, X, StartProblem::VALUE_OUT_OF_RANGE, "-maxcolors", "0"},
+        // Windows' toolkit knows only -tracelevel and -maxcolors; the rest are the program's arguments.
+        {{"-display"}, W, StartProblem::NONE, "", ""},
+        {{"-display", ""}, W, StartProblem::NONE, "", ""},
+        {{"-tracelevel"}, W, StartProblem::MISSING_VALUE, "-tracelevel", ""},
+        {{"-maxcolors", "300"}, W, StartProblem::VALUE_OUT_OF_RANGE, "-maxcolors", "300"},
+    };
+    for (const OptionCase& each : cases) {
+        CommandLine line(each.arguments);
+        const StartCheck check = checkToolkitOptions(line.argc(), line.argv.data(), each.system);
+        std::string shown;
+        for (const std::string& word : each.arguments) shown += " '" + word + "'";
+        SCOPED_TRACE(shown + (each.system == X ? " on X11" : " on Windows"));
+        EXPECT_EQ(check.problem, each.problem);
+        EXPECT_EQ(check.option, each.option);
+        EXPECT_EQ(check.value, each.value);
+        EXPECT_EQ(check.detail.empty(), each.problem == StartProblem::NONE);
+    }
+}
+
+TEST(StartupOptions, HelpAndVersionFoundAmongTheToolkitsOptions) {
+    const WindowSystem X = WindowSystem::X11, W = WindowSystem::WINDOWS;
+    const struct {
+        std::vector<std::string> arguments;
+        WindowSystem system;
+        InfoOption found;
+    } cases[] = {
+        {{}, X, InfoOption::NONE},
+        {{"--help"}, X, InfoOption::HELP},
+        {{"--version"}, W, InfoOption::VERSION},
+        {{"--version", "--help"}, X, InfoOption::VERSION},
+        {{"-sync", "--help"}, X, InfoOption::HELP},
+        {{"-display", "--help"}, X, InfoOption::NONE},  // the display's name
+        {{"-display", "--help"}, W, InfoOption::HELP},  // no such option on Windows
+        {{"-tracelevel", "--version", "--help"}, W, InfoOption::HELP},
+        {{"-help"}, X, InfoOption::NONE},
+    };
+    for (const auto& each : cases) {
+        CommandLine line(each.arguments);
+        EXPECT_EQ(findInfoOption(line.argc(), line.argv.data(), each.system), each.found) << line.argc();
+    }
+}
+
+TEST(StartupOptions, TheDisplayIsTheLastDisplayOptionElseTheEnvironments) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* environment;
+        std::string named;
+    } cases[] = {
+        {{}, nullptr, ""},
+        {{}, ":5", ":5"},
+        {{"-display", ":7"}, ":5", ":7"},
+        {{"-display", ":7", "-display", "host:1"}, nullptr, "host:1"},
+        {{"-tracelevel", "-display", ":7"}, ":5", ":5"},  // -display is the trace level there
+        {{"-display"}, ":5", ":5"},
+    };
+    for (const auto& each : cases) {
+        CommandLine line(each.arguments);
+        EXPECT_EQ(namedDisplay(line.argc(), line.argv.data(), each.environment), each.named);
+    }
+}
+
+TEST(StartupMessages, EveryProblemHasItsLineOnBothSystems) {
+    for (StartProblem problem : EVERY_PROBLEM) {
+        const StartCheck check{problem, "detail", "-maxcolors", "1000"};
+        const std::string x11 = problemMessage(check, ":9", WindowSystem::X11);
+        const std::string windows = problemMessage(check, ":9", WindowSystem::WINDOWS);
+        SCOPED_TRACE(x11);
+        EXPECT_EQ(x11.rfind("plimo: ", 0), 0u) << "a terminal's line names the program";
+        EXPECT_FALSE(has(x11, "\n"));
+        SCOPED_TRACE(windows);
+        EXPECT_GT(windows.size(), 40u);
+        EXPECT_FALSE(has(windows, "\n"));
+        for (const char* x11Only : {"ekran X", "DISPLAY", "Mesa", "LIBGL", "libgl", "GLX", "plimo:", ":9", "-display"})
+            EXPECT_FALSE(has(windows, x11Only)) << x11Only;
+        EXPECT_EQ(windows.back(), '.');
+    }
+}
+
+TEST(StartupMessages, TheyNameWhatIsWrongAndWhatToDo) {
+    const WindowSystem X = WindowSystem::X11, W = WindowSystem::WINDOWS;
+    const struct {
+        StartCheck check;
+        WindowSystem system;
+        std::vector<std::string> words;
+    } cases[] = {
+        {{StartProblem::MISSING_VALUE, "", "-display"}, X, {"-display", "brakuje wartości", "plimo --help"}},
+        {{StartProblem::MISSING_VALUE, "", "-tracelevel"}, W, {"-tracelevel", "brakuje wartości", "skrót"}},
+        {{StartProblem::VALUE_OUT_OF_RANGE, "", "-maxcolors", "1000"}, X, {"-maxcolors", "od 2 do 256", "„1000”"}},
+        {{StartProblem::VALUE_OUT_OF_RANGE, "", "-maxcolors", "1"}, W, {"-maxcolors", "od 2 do 256", "„1”"}},
+        {{StartProblem::EMPTY_DISPLAY_NAME, ""}, X, {"pustą nazwę ekranu", "DISPLAY"}},
+        {{StartProblem::NO_DISPLAY, ""}, X, {"zmienna DISPLAY nie jest ustawiona"}},
+        {{StartProblem::DISPLAY_UNREACHABLE, ""}, X, {"„:9”"}},
+        {{StartProblem::NO_GLX, ""}, X, {"„:9”", "GLX"}},
+        {{StartProblem::GL_CANNOT_DRAW, ""}, X, {"„:9”", "LIBGL_*"}},
+        {{StartProblem::SCREEN_TOO_SHALLOW, ""}, W, {"32 bity"}},
+        {{StartProblem::NO_GLX, ""}, W, {"sterownik karty graficznej"}},
+        {{StartProblem::NO_GL_VISUAL, ""}, W, {"sterownik karty graficznej", "OpenGL"}},
+        {{StartProblem::GL_CONTEXT, ""}, W, {"sterownik karty graficznej", "kontekstu OpenGL"}},
+        {{StartProblem::GL_CANNOT_DRAW, ""}, W, {"sterownik karty graficznej", "nie rysuje"}},
+        {{StartProblem::WINDOW_REFUSED, ""}, W, {"Windows", "okna"}},
+    };
+    for (const auto& each : cases) {
+        const std::string message = problemMessage(each.check, ":9", each.system);
+        for (const std::string& word : each.words) EXPECT_TRUE(has(message, word)) << word << " in " << message;
+    }
+}
+
+TEST(StartupMessages, ExitCodesOneForOptionsAndDisplayTwoForOpenGL) {
+    const struct {
+        StartProblem problem;
+        int code;
+    } cases[] = {
+        {StartProblem::NONE, 0},
+        {StartProblem::MISSING_VALUE, 1},
+        {StartProblem::VALUE_OUT_OF_RANGE, 1},
+        {StartProblem::EMPTY_DISPLAY_NAME, 1},
+        {StartProblem::NO_DISPLAY, 1},
+        {StartProblem::DISPLAY_UNREACHABLE, 1},
+        {StartProblem::WINDOW_REFUSED, 1},
+        {StartProblem::DISPLAY_LOST, 1},
+        {StartProblem::SCREEN_TOO_SHALLOW, 2},
+        {StartProblem::NO_GLX, 2},
+        {StartProblem::NO_GL_VISUAL, 2},
+        {StartProblem::GL_CONTEXT, 2},
+        {StartProblem::GL_CANNOT_DRAW, 2},
+    };
+    for (const auto& each : cases) EXPECT_EQ(problemExitCode(each.problem), each.code);
+    EXPECT_EQ(sizeof cases / sizeof cases[0], sizeof EVERY_PROBLEM / sizeof EVERY_PROBLEM[0] + 1);
+}
+
+TEST(StartupMessages, UsageListsEachSystemsOptionsAndExitCodes) {
+    const std::string x11 = usageText(WindowSystem::X11);
+    for (const char* line : {"--help", "--version", "-display EKRAN", "-sync", "-im METODA", "-tracelevel N",
+                             "-maxcolors N", "\n  1 ", "\n  2 ", "\n  129  ", "SIGHUP", "\n  130  ", "\n  143  "})
+        EXPECT_TRUE(has(x11, line)) << line;
+    EXPECT_FALSE(has(x11, "\t"));
+    const std::string windows = usageText(WindowSystem::WINDOWS);
+    for (const char* line : {"plimo.exe", "--help\t", "--version\t", "-tracelevel N\t", "-maxcolors N\t", "\n  1\t",
+                             "\n  2\t", "sterownik karty graficznej"})
+        EXPECT_TRUE(has(windows, line)) << line;
+    for (const char* line : {"-display", "-sync", "XIM", "SIG", "129", "130", "143", "ekran X"})
+        EXPECT_FALSE(has(windows, line)) << line;
+    EXPECT_EQ(versionText(), "Plimo " PLIMO_VERSION "\n");
+    EXPECT_NE(infoTitle(InfoOption::HELP), infoTitle(InfoOption::VERSION));
+}
+
+// Bad options end the start before the toolkit sees them: the Polish line
+// and its detail on standard error, exit code 1, the arguments untouched.
+TEST(StartupRun, BadToolkitOptionsEndWithThePolishLineAndOne) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"-display"}, {"-tracelevel"}, {"-maxcolors", "0"}, {"-display", ""}};
+    for (const auto& arguments : cases) {
+        CommandLine line(arguments);
+        std::vector<char*> argv;
+        for (const std::string& word : line.words) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        int argc = line.argc();
+        FXApp* application = testApp();
+        testing::internal::CaptureStderr();
+        const int code = startToolkit(*application, argc, argv.data());
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, EXIT_BAD_OPTION) << printed;
+        EXPECT_EQ(argc, line.argc());
+        EXPECT_EQ(printed.rfind("plimo: ", 0), 0u) << printed;
+        const StartCheck check = checkToolkitOptions(line.argc(), line.argv.data(), WindowSystem::X11);
+        EXPECT_EQ(printed, problemMessage(check, "", WindowSystem::X11) + "\n" + check.detail + "\n");
+    }
+}
+
+// The check on a display where OpenGL draws: every step passes, the picture comes back.
+TEST(StartupRun, OpenGLCheckPassesOnTheTestDisplay) {
+    const StartCheck check = checkOpenGL(*testApp());
+    EXPECT_EQ(check.problem, StartProblem::NONE) << check.detail;
+}
+
+}  // namespace
