@@ -36,7 +36,7 @@ TEST_F(WindowTest, WidgetTextsSplitIntoLabelTipAndHelp) {
         {window->model3dRadio, "Model 3D", " Model trójwymiarowy.", 0},
         {window->lines3dRadio, "Linie 3D", "", 0},
         {window->fogCheck, "Mgła", "Dodaj mgłę do wizualizacji 3D.", 0},
-        {window->cubeCheck, "Szescian", "Umieść model w trójwymiarowym sześcianie.", 0},
+        {window->cubeCheck, "Sześcian", "Umieść model w trójwymiarowym sześcianie.", 0},
         {window->pulsationCheck, "Pulsacja źródeł fali", " Aktywacja/Dezaktywacja źródeł fali.", 0},
     };
     for (const Row& row : rows) {
