@@ -105,7 +105,9 @@ PlimoWindow::PlimoWindow(FXApp* app)
     moveCursor = app->getDefaultCursor(DEF_MOVE_CURSOR);
 
     statusbar = new FXStatusBar(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X);
-    statusbar->getStatusLine()->setNormalText(IDLE_STATUS_TEXT);  // the toolkit's own is English
+    // The toolkit's own idle text is English; it shows from the start.
+    statusbar->getStatusLine()->setNormalText(IDLE_STATUS_TEXT);
+    statusbar->getStatusLine()->setText(IDLE_STATUS_TEXT);
 
     auto* mainRow = new FXHorizontalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
 
