@@ -21,8 +21,9 @@ const Candidate CANDIDATES[] = {
     {"Segoe UI,80", "the face of Windows' own texts since Vista, a little wider than Tahoma"},
     {"Microsoft Sans Serif,80", "the dialog face of older Windows, narrower than Arial"},
 };
-/// The toolkit's default where the user replaced it: the face of Windows' menus.
-const char TOOLKIT_DEFAULT_FONT[] = "Segoe UI,90";
+/// Stands for the toolkit's default (the system's menu font) where the user
+/// replaced it: the dialog face every Windows and Wine have.
+const char TOOLKIT_DEFAULT_FONT[] = "Tahoma,80";
 #else
 const Candidate CANDIDATES[] = {
     {FITTING_NORMAL_FONT, "the face the panel was laid out for, the widths of Arial (fonts-liberation2)"},
