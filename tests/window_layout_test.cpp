@@ -292,6 +292,9 @@ const Machine MACHINES[] = {
     {"the user's font that fits", nullptr, 0, "Liberation Sans,70", "Liberation Sans,70"},
 };
 
+// gtest names a failing row by its machine.
+void PrintTo(const Machine& machine, std::ostream* out) { *out << machine.name; }
+
 std::string slug(const char* name) {
     std::string s;
     for (const char* c = name; *c; ++c) s += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
@@ -382,7 +385,9 @@ TEST_P(Machines, EveryTextFitsInTheFontChosen) {
                 machine.name, report.c_str(), check.tabRowWidth, check.tabRowRoom, check.hintWidth[0],
                 check.hintWidth[1], check.hintRoom, check.widestHelp, check.helpRoom);
 
-    if (machine.expected) EXPECT_EQ(text(chosen).rfind(machine.expected, 0), 0u) << text(chosen);
+    if (machine.expected) {
+        EXPECT_EQ(text(chosen).rfind(machine.expected, 0), 0u) << text(chosen);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowLayout, Machines, ::testing::ValuesIn(MACHINES),
