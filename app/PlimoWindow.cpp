@@ -11,6 +11,8 @@ namespace {
 const char WINDOW_TITLE[] = "PlimoPL v1.2, wersja dla \"Vartolin\", autor: Dalmorek";
 constexpr FXint WINDOW_WIDTH = 595;
 constexpr FXint WINDOW_HEIGHT = 470;
+/// The status line between help texts, where the toolkit would say "Ready.".
+const char IDLE_STATUS_TEXT[] = "Gotowe.";
 constexpr FXint VIEW_COLUMN_PAD = 10;   ///< margin around the simulation view
 constexpr FXint PANEL_WIDTH = 160;      ///< the control panel keeps this width
 constexpr FXint PANEL_PAD = 1;
@@ -103,6 +105,9 @@ PlimoWindow::PlimoWindow(FXApp* app)
     moveCursor = app->getDefaultCursor(DEF_MOVE_CURSOR);
 
     statusbar = new FXStatusBar(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X);
+    // The toolkit's own idle text is English; it shows from the start.
+    statusbar->getStatusLine()->setNormalText(IDLE_STATUS_TEXT);
+    statusbar->getStatusLine()->setText(IDLE_STATUS_TEXT);
 
     auto* mainRow = new FXHorizontalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
 
@@ -184,7 +189,7 @@ void PlimoWindow::buildViewPage() {
                          ID_CHECKER3D);
     lines3dRadio = radio("Linie 3D\t\t\t\tTrójwymiarowy rendering przy pomocy linii.", ID_LINES3D);
     radio("Linie 2D\t\t Tryb rysowania wychylenia na liniach dwuwymiarowych, możliwość powiększenia.", ID_LINES2D);
-    radio("Prosty 2D\t\t Tryb rysowania wychylenia przy pomocy koloru na ekranie. Najprostrza możliwość.",
+    radio("Prosty 2D\t\t Tryb rysowania wychylenia przy pomocy koloru na ekranie. Najprostsza możliwość.",
           ID_FLAT2D);
     model3dRadio->setCheck(TRUE);
     new FXHorizontalSeparator(group, GROOVE);
@@ -210,7 +215,7 @@ void PlimoWindow::buildViewPage() {
     autoRotateCheck = check("Obracaj Modelem\t\t Obracaj model wokół osi Y bez ingerencji użytkownika.",
                             ID_AUTOROTATE, TRUE);
     fogCheck = check("Mgła\t\tDodaj mgłę do wizualizacji 3D.", ID_FOG, FALSE);
-    cubeCheck = check("Szescian\t\tUmieść model w trójwymiarowym sześcianie.", ID_CUBE, FALSE);
+    cubeCheck = check("Sześcian\t\tUmieść model w trójwymiarowym sześcianie.", ID_CUBE, FALSE);
     axesCheck = check("Wektory XYZ\t\tPokazuj wektory jednostkowe dla lepszej orientacji.", ID_AXES, TRUE);
 }
 

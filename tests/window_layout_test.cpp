@@ -2,16 +2,25 @@
 // font the program uses: labels, buttons, check and radio buttons, tabs and
 // group-box titles get at least their natural width, every child lies inside
 // its parent, and every status-line help text fits the status line. The same
-// check run in the toolkit's default font shows the faults users saw.
+// check run in the toolkit's default font shows the faults users saw. Then a
+// table of machines (fonts installed, the toolkit's screenres, a font of the
+// user's own): in the normal font the program chooses on each, every text fits.
 #include "Fonts.h"
 #include "PlimoWindow.h"
 #include "TestApp.h"
 #include "ViewSettings.h"
 #include "WaveField.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +40,8 @@ constexpr FXint TAB_ROW_END = 2;
 constexpr FXuint PAGE_WAIT_MS = 5000;
 /// The face that was the toolkit's default when the panel overflowed: DejaVu Sans, 9 pt.
 const char WIDE_DEFAULT_FONT[] = "DejaVu Sans,90";
+/// The editor map's instructions, the widest labels of the panel.
+const char* const EDITOR_HINTS[] = {"Brzegi - Lewy Klawisz Myszy", "Źródła - Prawy Klawisz Myszy"};
 
 std::string text(const FXString& s) { return std::string(s.text(), s.length()); }
 
@@ -63,6 +74,8 @@ public:
     FXint tabRowWidth = 0, tabRowRoom = 0;
     /// The widest status-line help text and the room the status line has.
     FXint widestHelp = 0, helpRoom = 0;
+    /// The editor map's two instructions at their natural widths, and their column.
+    FXint hintWidth[2] = {0, 0}, hintRoom = 0;
 
     /// Opens each page in turn and lists every text that is cut or covered.
     std::vector<std::string> misfits() {
@@ -130,6 +143,11 @@ private:
             std::string name = where + child->getClassName();
             if (auto* label = dynamic_cast<FXLabel*>(child)) {
                 name = where + "\"" + text(label->getText()) + "\"";
+                for (int i = 0; i < 2; ++i)
+                    if (label->getText() == EDITOR_HINTS[i]) {
+                        hintWidth[i] = label->getDefaultWidth();
+                        hintRoom = label->getWidth();
+                    }
                 if (std::find(labelled.begin(), labelled.end(), label) == labelled.end()) labelled.push_back(label);
                 if (label->getDefaultWidth() > label->getWidth())
                     found.push_back(name + " needs " + std::to_string(label->getDefaultWidth()) + " px, has " +
@@ -250,48 +268,129 @@ TEST(WindowLayout, TheWideDefaultFontIsCaught) {
         EXPECT_TRUE(mentions(misfits, fault)) << fault << " not found in:\n" << joined(misfits);
 }
 
-// The font is chosen on a font object of its own here, so the shared
-// application keeps its font; the registry entry is removed afterwards.
-class NormalFontChoice : public ::testing::Test {
-protected:
-    FXFont normal{testApp(), "Sans,90"};  // the toolkit's default description
-    FXFont* saved = nullptr;
-    void SetUp() override {
+/// A machine the program may start on, as the toolkit and the font matcher see it.
+struct Machine {
+    const char* name;
+    const char* fonts;     ///< what fontconfig finds: nullptr = the system's, else a folder or one font file
+    FXuint screenres;      ///< the toolkit's `screenres` setting; 0 = none (100 dpi)
+    const char* userFont;  ///< the user's own `normalfont`; nullptr = none
+    const char* expected;  ///< how the chosen font's description begins, where that is certain
+};
+
+const char DEJAVU_FOLDER[] = "/usr/share/fonts/truetype/dejavu";
+const char DEJAVU_SANS_FILE[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+/// Dots per inch a user with a large screen sets.
+constexpr FXuint LARGE_SCREENRES = 144;
+
+const Machine MACHINES[] = {
+    {"default", nullptr, 0, nullptr, FITTING_NORMAL_FONT},
+    {"only DejaVu: no fitting face", DEJAVU_FOLDER, 0, nullptr, nullptr},
+    {"screenres 144", nullptr, LARGE_SCREENRES, nullptr, nullptr},
+    {"the user's font Sans 12", nullptr, 0, "Sans,120", "Sans,"},  // its face kept, smaller
+    {"the user's font not installed", nullptr, 0, "Plimo No Such Face,80", nullptr},
+    {"only the toolkit default's face", DEJAVU_SANS_FILE, 0, nullptr, nullptr},
+    {"the user's font that fits", nullptr, 0, "Liberation Sans,70", "Liberation Sans,70"},
+};
+
+// gtest names a failing row by its machine.
+void PrintTo(const Machine& machine, std::ostream* out) { *out << machine.name; }
+
+std::string slug(const char* name) {
+    std::string s;
+    for (const char* c = name; *c; ++c) s += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return s;
+}
+
+/// The machine set up around the shared application: its fonts as the
+/// current fontconfig configuration (what FONTCONFIG_FILE would load), its
+/// registry settings, and a normal font object of its own holding what the
+/// toolkit's init leaves there (the user's font, or the default "Sans,90").
+class OnMachine {
+public:
+    explicit OnMachine(const Machine& machine)
+        : normal(testApp(), machine.userFont ? machine.userFont : "Sans,90") {
         saved = testApp()->getNormalFont();
         testApp()->setNormalFont(&normal);
+        if (machine.screenres) testApp()->reg().writeUnsignedEntry("SETTINGS", "screenres", machine.screenres);
+        if (machine.userFont) testApp()->reg().writeStringEntry("SETTINGS", "normalfont", machine.userFont);
+        if (machine.fonts) useFonts(machine.fonts);
     }
-    void TearDown() override {
+    ~OnMachine() {
+        testApp()->reg().deleteEntry("SETTINGS", "screenres");
         testApp()->reg().deleteEntry("SETTINGS", "normalfont");
         testApp()->reg().setModified(false);
         testApp()->setNormalFont(saved);
+        if (systemFonts) {
+            FcConfigSetCurrent(systemFonts);
+            FcConfigDestroy(systemFonts);  // the reference taken below
+        }
+    }
+    OnMachine(const OnMachine&) = delete;
+    OnMachine& operator=(const OnMachine&) = delete;
+
+    FXFont normal;
+
+private:
+    FXFont* saved;
+    FcConfig* systemFonts = nullptr;
+
+    // A configuration with the system's rules (aliases such as Sans) that
+    // finds only `fonts`, written as a file the way a user would.
+    void useFonts(const std::string& fonts) {
+        char folder[] = "/tmp/plimo-fonts-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        std::string dir = fonts;
+        if (fonts.size() > 4 && fonts.compare(fonts.size() - 4, 4, ".ttf") == 0) {
+            dir = std::string(folder) + "/fonts";
+            ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+            ASSERT_EQ(symlink(fonts.c_str(), (dir + "/" + fonts.substr(fonts.rfind('/') + 1)).c_str()), 0);
+        }
+        const std::string file = std::string(folder) + "/fonts.conf";
+        std::ofstream(file) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+                            << "  <dir>" << dir << "</dir>\n  <cachedir>" << folder << "/cache</cachedir>\n"
+                            << "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n";
+        FcConfig* config = FcConfigCreate();
+        ASSERT_TRUE(FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file.c_str()), FcTrue));
+        ASSERT_TRUE(FcConfigBuildFonts(config));
+        systemFonts = FcConfigGetCurrent();
+        FcConfigReference(systemFonts);
+        FcConfigSetCurrent(config);
+        FcConfigDestroy(config);  // the current configuration holds it now
     }
 };
 
-// Without a font of the user's own, the fitting face becomes the normal font.
-TEST_F(NormalFontChoice, FittingFaceReplacesTheDefault) {
-    EXPECT_TRUE(useFittingNormalFont(*testApp()));
-    EXPECT_EQ(text(normal.getName()), "Liberation Sans");
-    EXPECT_EQ(normal.getSize(), 75u);
+class Machines : public ::testing::TestWithParam<Machine> {};
+
+// On each machine the program's choice of normal font leaves every text of
+// the window whole; the font chosen and the widths that decided are reported.
+TEST_P(Machines, EveryTextFitsInTheFontChosen) {
+    const Machine& machine = GetParam();
+    ASSERT_TRUE(installed(FXString(FITTING_NORMAL_FONT).before(',').text()));
+    OnMachine on(machine);
+    useFittingNormalFont(*testApp());
+    const FXString chosen = on.normal.getFont();
+    FitCheck check(chosen);
+    const auto misfits = check.misfits();
+    EXPECT_TRUE(misfits.empty()) << "in " << chosen.text() << ":\n" << joined(misfits);
+
+    FXFont drawn(testApp(), chosen);
+    drawn.create();
+    const std::string report = text(chosen) + " (drawn as " + text(drawn.getActualName().before('[').trimEnd()) +
+                               ", " + std::to_string(drawn.getFontHeight()) + " px lines)";
+    RecordProperty("font", report);
+    RecordProperty("tab_row", std::to_string(check.tabRowWidth) + " of " + std::to_string(check.tabRowRoom));
+    RecordProperty("hints", std::to_string(check.hintWidth[0]) + ", " + std::to_string(check.hintWidth[1]) +
+                                " of " + std::to_string(check.hintRoom));
+    std::printf("machine \"%s\": %s; tab row %d of %d px; hints %d and %d of %d px; widest help %d of %d px\n",
+                machine.name, report.c_str(), check.tabRowWidth, check.tabRowRoom, check.hintWidth[0],
+                check.hintWidth[1], check.hintRoom, check.widestHelp, check.helpRoom);
+
+    if (machine.expected) {
+        EXPECT_EQ(text(chosen).rfind(machine.expected, 0), 0u) << text(chosen);
+    }
 }
 
-// A normal font the user set in the toolkit's registry (already applied by
-// the toolkit's init) stays.
-TEST_F(NormalFontChoice, UsersOwnFontStays) {
-    testApp()->reg().writeStringEntry("SETTINGS", "normalfont", "Serif,120");
-    normal.setFont("Serif,120");
-    EXPECT_FALSE(useFittingNormalFont(*testApp()));
-    EXPECT_EQ(text(normal.getName()), "Serif");
-    EXPECT_EQ(normal.getSize(), 120u);
-}
-
-// A face that is not installed leaves the toolkit's default, which draws
-// every text (the matcher would otherwise swap in an arbitrary face).
-TEST_F(NormalFontChoice, MissingFaceKeepsTheDefault) {
-    EXPECT_FALSE(useFittingNormalFont(*testApp(), "Plimo No Such Face,80"));
-    EXPECT_EQ(text(normal.getName()), "Sans");
-    EXPECT_EQ(normal.getSize(), 90u);
-    normal.create();
-    EXPECT_GT(normal.getTextWidth(FXString("Źródła")), 0);
-}
+INSTANTIATE_TEST_SUITE_P(WindowLayout, Machines, ::testing::ValuesIn(MACHINES),
+                         [](const ::testing::TestParamInfo<Machine>& info) { return slug(info.param.name); });
 
 }  // namespace

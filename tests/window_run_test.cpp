@@ -36,7 +36,7 @@ TEST_F(WindowTest, WidgetTextsSplitIntoLabelTipAndHelp) {
         {window->model3dRadio, "Model 3D", " Model trójwymiarowy.", 0},
         {window->lines3dRadio, "Linie 3D", "", 0},
         {window->fogCheck, "Mgła", "Dodaj mgłę do wizualizacji 3D.", 0},
-        {window->cubeCheck, "Szescian", "Umieść model w trójwymiarowym sześcianie.", 0},
+        {window->cubeCheck, "Sześcian", "Umieść model w trójwymiarowym sześcianie.", 0},
         {window->pulsationCheck, "Pulsacja źródeł fali", " Aktywacja/Dezaktywacja źródeł fali.", 0},
     };
     for (const Row& row : rows) {
@@ -48,6 +48,14 @@ TEST_F(WindowTest, WidgetTextsSplitIntoLabelTipAndHelp) {
         }
     }
     EXPECT_STREQ(window->zoomDial->getTipText().text(), "Powiększenie (przybliżenie) modelu.");
+    for (FXWindow* w = window->model3dRadio->getParent()->getFirst(); w; w = w->getNext())
+        if (auto* radio = dynamic_cast<FXRadioButton*>(w); radio && radio->getText() == "Prosty 2D") {
+            EXPECT_STREQ(radio->getHelpText().text(),
+                         " Tryb rysowania wychylenia przy pomocy koloru na ekranie. Najprostsza możliwość.");
+        }
+    // Between help texts (and over "Linie 3D", whose help is empty) the status line is Polish too.
+    EXPECT_STREQ(window->statusbar->getStatusLine()->getNormalText().text(), "Gotowe.");
+    EXPECT_STREQ(window->statusbar->getStatusLine()->getText().text(), "Gotowe.");
     EXPECT_STREQ(window->rotXDial->getTipText().text(), "Rotacja modelu wokół osi X.");
     // The exit button quits the application directly.
     EXPECT_EQ(window->exitButton->getTarget(), testApp());

@@ -63,6 +63,9 @@ cp -a "$clean_prefix" "$WINEPREFIX"
 step "the field's tests under Wine: the same checksum as on Linux"
 wine_run "$dir/plimo/tests/sim_tests.exe" --gtest_brief=1
 
+source "$here/layout_dpi.sh"
+layout_at_each_dpi "$dir/plimo/tests/layout_check.exe"
+
 # Starts PROGRAM (a path Wine understands) and checks it as a user would: the
 # window by its exact title, waves, Alt+W and exit code 0. Screenshots go to
 # $shots with the prefix NAME.

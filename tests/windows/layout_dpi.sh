@@ -1,0 +1,31 @@
+# Sourced by tests/windows/wine.sh: the Windows build's layout at the dpi of
+# Windows' display scaling 100, 125 and 150 %. Wine treats every program as
+# dpi-aware, so the toolkit's fonts grow there while the panel keeps its 160
+# pixels: layout_check.exe chooses the normal font as plimo.exe does, shows the
+# main window, measures every text and fails if one is cut.
+
+LAYOUT_DPIS=(96 120 144)
+# Where Wine 8 takes the screen's dpi from (winecfg's "Screen resolution"
+# writes the other key, HKCC\Software\Fonts, which Wine 8 reads only when this
+# value is missing).
+DPI_KEY='HKCU\Control Panel\Desktop'
+
+# Sets the dpi Wine's next programs see.
+set_wine_dpi() {
+    wine_run reg add "$DPI_KEY" /v LogPixels /t REG_DWORD /d "$1" /f
+}
+
+# Runs CHECK (layout_check.exe) at each dpi; reports the font chosen and the
+# widths; leaves the prefix at 96 dpi.
+layout_at_each_dpi() {
+    local check=$1 dpi out code
+    for dpi in "${LAYOUT_DPIS[@]}"; do
+        set_wine_dpi "$dpi"
+        code=0
+        out=$(timeout "$wine_timeout" "$wine" "$check" 2>&1) || code=$?
+        [ "$code" -eq 0 ] || fail "the layout at $dpi dpi (exit code $code): $out"
+        grep -q "^dpi $dpi:" <<<"$out" || fail "Wine did not take $dpi dpi: $out"
+        step "the layout at $(grep '^dpi' <<<"$out")"
+    done
+    set_wine_dpi 96
+}
