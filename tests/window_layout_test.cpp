@@ -20,6 +20,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -324,6 +325,7 @@ public:
             FcConfigSetCurrent(systemFonts);
             FcConfigDestroy(systemFonts);  // the reference taken below
         }
+        if (!folder.empty()) std::filesystem::remove_all(folder);
     }
     OnMachine(const OnMachine&) = delete;
     OnMachine& operator=(const OnMachine&) = delete;
@@ -333,19 +335,21 @@ public:
 private:
     FXFont* saved;
     FcConfig* systemFonts = nullptr;
+    std::string folder;  ///< the configuration file, its cache and font links
 
     // A configuration with the system's rules (aliases such as Sans) that
     // finds only `fonts`, written as a file the way a user would.
     void useFonts(const std::string& fonts) {
-        char folder[] = "/tmp/plimo-fonts-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        char made[] = "/tmp/plimo-fonts-XXXXXX";
+        ASSERT_NE(mkdtemp(made), nullptr);
+        folder = made;
         std::string dir = fonts;
         if (fonts.size() > 4 && fonts.compare(fonts.size() - 4, 4, ".ttf") == 0) {
-            dir = std::string(folder) + "/fonts";
+            dir = folder + "/fonts";
             ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
             ASSERT_EQ(symlink(fonts.c_str(), (dir + "/" + fonts.substr(fonts.rfind('/') + 1)).c_str()), 0);
         }
-        const std::string file = std::string(folder) + "/fonts.conf";
+        const std::string file = folder + "/fonts.conf";
         std::ofstream(file) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
                             << "  <dir>" << dir << "</dir>\n  <cachedir>" << folder << "/cache</cachedir>\n"
                             << "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n";
