@@ -28,6 +28,20 @@ Bool notePointerInput(Display*, XEvent* event, XPointer arg) {
                      event->xbutton.button == Button1);
     return False;
 }
+
+// Notes any input event; always answers "no", so the queue stays as it is.
+Bool noteInput(Display*, XEvent* event, XPointer arg) {
+    auto* found = reinterpret_cast<bool*>(arg);
+    switch (event->type) {
+    case ButtonPress:
+    case ButtonRelease:
+    case KeyPress:
+    case KeyRelease:
+    case MotionNotify: *found = true; break;
+    default: break;
+    }
+    return False;
+}
 #endif
 
 }  // namespace
@@ -62,6 +76,21 @@ bool pointerInputWaiting(FXWindow* window, unsigned int kinds) {
 #else
     (void)window;
     (void)kinds;
+    return false;
+#endif
+}
+
+// The connection carries only events of our own windows, so any input there is ours.
+bool inputWaiting(FXApp* app) {
+#ifndef WIN32
+    auto* display = static_cast<Display*>(app->getDisplay());
+    if (!display) return false;
+    bool found = false;
+    XEvent unused;
+    XCheckIfEvent(display, &unused, noteInput, reinterpret_cast<XPointer>(&found));
+    return found;
+#else
+    (void)app;
     return false;
 #endif
 }
