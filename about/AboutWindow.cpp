@@ -70,6 +70,7 @@ FXDEFMAP(AboutWindow) AboutWindowMap[] = {
     FXMAPFUNC(SEL_LEFTBUTTONPRESS,   AboutWindow::ID_ABOUTCANVAS,  AboutWindow::onBallPress),
     FXMAPFUNC(SEL_MOTION,            AboutWindow::ID_ABOUTCANVAS,  AboutWindow::onBallMotion),
     FXMAPFUNC(SEL_LEFTBUTTONRELEASE, AboutWindow::ID_ABOUTCANVAS,  AboutWindow::onBallRelease),
+    FXMAPFUNC(SEL_DESTROY,           0,                            AboutWindow::onDestroyed),
 };
 // clang-format on
 
@@ -151,6 +152,18 @@ long AboutWindow::onBallRelease(FXObject*, FXSelector, void*) {
     return 1;
 }
 
+// The toolkit reports SEL_DESTROY only for an X window that another client
+// destroyed (`xdotool windowclose`, a session manager): our own destroy()
+// forgets the window first. Its children went just before, so nothing is left
+// to show: stop ticking and end the modal loop as the close box does, or the
+// main window would wait for a dialog that is gone.
+long AboutWindow::onDestroyed(FXObject* sender, FXSelector selector, void* event) {
+    FXDialogBox::onDestroy(sender, selector, event);  // the toolkit forgets the X window
+    getApp()->removeTimeout(this, ID_ABOUTTIMEOUT);
+    getApp()->stopModal(this, FALSE);
+    return 1;
+}
+
 // A held ball stays under the pointer; a free one moves on.
 void AboutWindow::stepBall() {
     if (!ballHeld) advanceBall();
@@ -162,8 +175,10 @@ void AboutWindow::stepBall() {
 void AboutWindow::drawBall() {
     const FXint width = aboutCanvas->getWidth();
     const FXint height = aboutCanvas->getHeight();
-    // A canvas squeezed to nothing has no pixels; one not yet created has no context.
-    if (width <= 0 || height <= 0) return;
+    // A canvas squeezed to nothing has no pixels; one not yet created has no
+    // context; one whose window is gone, or going, has nothing to draw on (the
+    // GL driver would fail on it and may take seconds to do so).
+    if (width <= 0 || height <= 0 || !aboutCanvas->id() || (windowGone && windowGone(aboutCanvas))) return;
     if (!aboutCanvas->makeCurrent()) return;
     glViewport(0, 0, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -35,6 +35,7 @@ private:
     FXString lineBreak;                            // appended after every text line
     int tickCount = 0;                             // timer ticks counted, up to the last forced refresh
     int ballHeld = 0;                              // 1 while the left button holds the ball
+    bool (*windowGone)(FXWindow*) = nullptr;       // says whether a window was destroyed under us
 
     AboutWindow(const AboutWindow&) = delete;
     AboutWindow& operator=(const AboutWindow&) = delete;
@@ -68,9 +69,17 @@ public:
     long onBallMotion(FXObject*, FXSelector, void*);
     /// Left release on the canvas: lets the ball go.
     long onBallRelease(FXObject*, FXSelector, void*);
+    /// The dialog's X window destroyed by another client: ends the modal loop
+    /// as the close box does (the run returns 0) and stops the animation.
+    long onDestroyed(FXObject*, FXSelector, void*);
 
     /// Advances the ball by one frame unless it is held, then draws it.
     void stepBall();
+
+    /// Lets the dialog ask whether another client has destroyed one of its
+    /// windows before the toolkit has heard of it (the window system's own
+    /// check); without it only windows the toolkit knows to be gone are spared.
+    void setDestroyedCheck(bool (*destroyed)(FXWindow*)) { windowGone = destroyed; }
 
     /// The ball canvas (owned by the dialog).
     FXGLCanvas* getCanvas() const { return aboutCanvas; }

@@ -2,6 +2,7 @@
 
 #include "Platform.h"
 #include "RippleIcon.h"
+#include "WindowPlacement.h"
 
 #include <GL/gl.h>
 
@@ -26,6 +27,15 @@ constexpr FXint DIAL_WIDTH = 60;
 constexpr FXint ROTATION_MAX = 360;     ///< rotation dials run 0 ... 360 degrees
 constexpr FXint ZOOM_MIN = -50;         ///< zoom dial range, in zoom units
 constexpr FXint ZOOM_MAX = 660;
+/// The smallest the window is made on a small screen: the panel keeps its
+/// width beside a sliver of the view, and the first page shows down to
+/// "Informacje...".
+constexpr FXint MIN_VIEW_WIDTH = 40;
+constexpr FXint MIN_WINDOW_WIDTH = PANEL_WIDTH + 2 * VIEW_COLUMN_PAD + MIN_VIEW_WIDTH;
+constexpr FXint MIN_WINDOW_HEIGHT = 215;
+/// How long to wait for the window manager to say how it frames the window;
+/// one that answers does so at once.
+constexpr FXuint FRAME_ANSWER_MS = 500;
 
 // Buttons: raised, thick, full width, pads left, right, top, bottom.
 constexpr FXuint BUTTON_OPTS = FRAME_RAISED | FRAME_THICK | LAYOUT_FILL_X;
@@ -48,6 +58,7 @@ FXDEFMAP(PlimoWindow) PlimoWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND,            PlimoWindow::ID_PAUSE,      PlimoWindow::onCmdPause),
     FXMAPFUNC(SEL_UPDATE,             PlimoWindow::ID_PAUSE,      PlimoWindow::onUpdPause),
     FXMAPFUNC(SEL_CHORE,              PlimoWindow::ID_CHORE,      PlimoWindow::onChoreStep),
+    FXMAPFUNC(SEL_CHORE,              PlimoWindow::ID_FRAME,      PlimoWindow::onChoreFrame),
     FXMAPFUNC(SEL_LEFTBUTTONPRESS,    PlimoWindow::ID_CANVAS,     PlimoWindow::onViewLeftBtnPress),
     FXMAPFUNC(SEL_LEFTBUTTONRELEASE,  PlimoWindow::ID_CANVAS,     PlimoWindow::onViewLeftBtnRelease),
     FXMAPFUNC(SEL_RIGHTBUTTONPRESS,   PlimoWindow::ID_CANVAS,     PlimoWindow::onViewRightBtnPress),
@@ -151,6 +162,8 @@ PlimoWindow::PlimoWindow(FXApp* app)
     lineDragging = 0;
     editorMapStale = TRUE;  // never drawn yet
     editorMapFrames = 0;
+    viewFrames = 0;
+    framePending = FALSE;
     lineStartX = lineStartY = lineEndX = lineEndY = 0.0f;
 }
 
@@ -240,15 +253,17 @@ void PlimoWindow::buildConfigPage() {
     pulsationCheck->setCheck(TRUE);
 }
 
-// Create the windows, then show the main window centred on the screen. Where
-// the screen is too small for it (a projector at a low resolution) and no
-// window manager moves it, centring would push the title bar and the panel's
-// top off the screen: the top-left corner is kept on it instead.
+// Create the windows, then show the main window centred in the screen's free
+// area, title bar and frame included. Where that area is too small for it (a
+// projector at a low resolution, a panel taking room) the window shrinks to
+// fit: the panel keeps its width and the view takes what is left; a window
+// that cannot shrink enough keeps its title bar and first controls on screen.
 void PlimoWindow::create() {
     FXMainWindow::create();
     quietDeadWindowErrors(getApp());
-    place(PLACEMENT_SCREEN);
-    move(FXMAX(getX(), getRoot()->getX()), FXMAX(getY(), getRoot()->getY()));
+    const WindowBox box = placeWindow(workArea(*getApp()), frameExtents(*this, FRAME_ANSWER_MS), WINDOW_WIDTH,
+                                      WINDOW_HEIGHT, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+    position(box.x, box.y, box.width, box.height);
     show(PLACEMENT_DEFAULT);  // where it stands now
 }
 
@@ -257,6 +272,7 @@ void PlimoWindow::create() {
 // here; each canvas goes before its visual, which it draws through.
 PlimoWindow::~PlimoWindow() {
     getApp()->removeChore(this, ID_CHORE);
+    getApp()->removeChore(this, ID_FRAME);
     delete canvas;
     delete editCanvas;
     delete glvisual;
@@ -272,7 +288,9 @@ long PlimoWindow::onDestroyed(FXObject* sender, FXSelector selector, void* event
     FXMainWindow::onDestroy(sender, selector, event);  // the toolkit forgets the X window
     running = 0;
     getApp()->removeChore(this, ID_CHORE);
+    getApp()->removeChore(this, ID_FRAME);
     chore = FALSE;
+    framePending = FALSE;
     getApp()->handle(this, FXSEL(SEL_COMMAND, FXApp::ID_QUIT), nullptr);
     return 1;
 }

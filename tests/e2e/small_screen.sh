@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# On a screen too small for the window, with no window manager to move it, the
-# window keeps its top-left corner on the screen, so its top edge and the
-# panel's tabs and buttons can be reached; along a side where it fits it stays
-# centred, and its size does not change. Each screen is a private Xvfb.
+# On a screen too small for the window, it is placed and, where needed, shrunk
+# so that its frame fits the screen: the title bar and every button of the
+# panel can be reached ("Wyjście" is clicked and must end the program with 0),
+# the panel keeps its 160 pixels and the view takes what is left; along a side
+# where it fits the window stays centred at its own size. Each screen is a
+# private Xvfb; some run a light window manager (openbox), which frames the
+# window with a title bar and borders.
 #
 #   small_screen.sh PLIMO CLOSE_REQUEST
 set -euo pipefail
@@ -10,18 +13,28 @@ source "$(dirname "$0")/lib.sh"
 plimo=$1
 
 window_width=595 window_height=470
-screen_timeout=10   # seconds for a private Xvfb to accept clients
+panel_width=160
+screen_timeout=10   # seconds for a private Xvfb, or its window manager, to be ready
+exit_timeout=15     # seconds for the program to end after "Wyjście"
 
-XVFB_PID=
-# Ends the program first (lib.sh), then the private X server.
+XVFB_PID= WM_PID=
+# Ends the program first (lib.sh), then the window manager and the private X server.
 cleanup() {
     e2e_cleanup
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-    fi
+    stop_server
 }
 trap cleanup EXIT
+
+stop_server() {
+    local pid
+    for pid in "$WM_PID" "$XVFB_PID"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    WM_PID= XVFB_PID=
+}
 
 # Starts a private Xvfb with one WIDTHxHEIGHT screen and points DISPLAY at it;
 # the server picks a free display number itself.
@@ -35,31 +48,78 @@ start_screen() {
     wait_until "$screen_timeout" xdpyinfo >/dev/null 2>&1 || fail "Xvfb $DISPLAY does not answer"
 }
 
-# Ends the program and the private X server.
-stop_screen() {
-    kill "$PLIMO_PID" 2>/dev/null || true
-    wait "$PLIMO_PID" 2>/dev/null || true
-    PLIMO_PID=
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-    XVFB_PID=
+# The window manager has taken over the screen: it names its check window on the root.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# Starts openbox on the private screen, without a session manager, and waits until it manages.
+start_wm() {
+    openbox --sm-disable >"$E2E_TMP/wm.out" 2>&1 &
+    WM_PID=$!
+    wait_until "$screen_timeout" wm_ready || fail "openbox did not start: $(cat "$E2E_TMP/wm.out")"
 }
 
-# screen, expected left and top edge of the window
+# Sets WIN_X, WIN_Y, WIN_W and WIN_H to where window WIN's own area is on the
+# screen. xdotool's geometry adds the frame's offset once more under a window
+# manager that reparents; the server's absolute position is right.
+client_geometry() {
+    local info
+    info=$(xwininfo -id "$1")
+    WIN_X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    WIN_Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    WIN_W=$(sed -n 's/.*Width: *//p' <<<"$info")
+    WIN_H=$(sed -n 's/.*Height: *//p' <<<"$info")
+}
+
+# Sets FRAME_L, FRAME_R, FRAME_T and FRAME_B to the frame around window WIN (0 without one).
+frame_extents() {
+    local values
+    values=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
+    IFS=, read -r FRAME_L FRAME_R FRAME_T FRAME_B <<<"${values:-0,0,0,0}"
+}
+
+# screen, window manager, expected window (its own area: left top width height;
+# "fit" where it is the screen less the frame, left and top just inside the frame)
 cases=(
-    "320x240  0 0"     # too small both ways: the corner at the screen's corner
-    "800x300  102 0"   # wide enough: centred across, top edge at the top
-    "400x600  0 65"    # tall enough: left edge at the left, centred down
+    "320x240  none     0 0 320 240"       # too small both ways: shrunk to the screen
+    "800x300  none     102 0 595 300"     # wide enough: centred across, shrunk down
+    "400x600  none     0 65 400 470"      # tall enough: shrunk across, centred down
+    "640x480  openbox  fit"               # the title bar used to stand above the screen
+    "320x240  openbox  fit"               # the title bar and the panel used to be off it
 )
 for row in "${cases[@]}"; do
-    read -r screen left top <<<"$row"
-    step "a $screen screen"
+    read -r screen wm left top width height <<<"$row"
+    step "a $screen screen, window manager: $wm"
+    screen_width=${screen%x*} screen_height=${screen#*x}
     start_screen "$screen"
+    [ "$wm" = none ] || start_wm
     plimo_start "$plimo"
+    # A window manager may move the window once more as it frames it.
+    sleep 0.5
+    client_geometry "$PLIMO_WIN"
+    frame_extents "$PLIMO_WIN"
+    echo "window ${WIN_W}x$WIN_H at ($WIN_X, $WIN_Y), frame left $FRAME_L right $FRAME_R top $FRAME_T bottom $FRAME_B"
+    if [ "$left" = fit ]; then
+        [ "$FRAME_T" -gt 0 ] || fail "$screen: no frame from $wm"
+        width=$(( screen_width - FRAME_L - FRAME_R < window_width ? screen_width - FRAME_L - FRAME_R : window_width ))
+        height=$(( screen_height - FRAME_T - FRAME_B < window_height ? screen_height - FRAME_T - FRAME_B : window_height ))
+        left=$(( (screen_width - width - FRAME_L - FRAME_R) / 2 + FRAME_L ))
+        top=$(( (screen_height - height - FRAME_T - FRAME_B) / 2 + FRAME_T ))
+    fi
     [ "$WIN_X" -eq "$left" ] && [ "$WIN_Y" -eq "$top" ] \
-        || fail "$screen: top-left corner at ($WIN_X, $WIN_Y), expected ($left, $top)"
-    [ "$WIN_W" -eq "$window_width" ] && [ "$WIN_H" -eq "$window_height" ] \
-        || fail "$screen: size ${WIN_W}x$WIN_H, expected ${window_width}x$window_height"
-    stop_screen
+        || fail "$screen, $wm: window at ($WIN_X, $WIN_Y), expected ($left, $top)"
+    [ "$WIN_W" -eq "$width" ] && [ "$WIN_H" -eq "$height" ] \
+        || fail "$screen, $wm: size ${WIN_W}x$WIN_H, expected ${width}x$height"
+    [ $((WIN_X - FRAME_L)) -ge 0 ] && [ $((WIN_Y - FRAME_T)) -ge 0 ] \
+        && [ $((WIN_X + WIN_W + FRAME_R)) -le "$screen_width" ] && [ $((WIN_Y + WIN_H + FRAME_B)) -le "$screen_height" ] \
+        || fail "$screen, $wm: the frame leaves the screen"
+    # The panel stands at the window's right edge at its full width: its
+    # controls sit as far from that edge as in the full-size window.
+    exit_x=$(( WIN_W - (window_width - BUTTON_WYJSCIE[0]) ))
+    [ "$exit_x" -ge $((WIN_W - panel_width)) ] || fail "$screen, $wm: \"Wyjście\" outside the panel"
+    click "$exit_x" "${BUTTON_WYJSCIE[1]}"
+    code=0
+    wait_exit "$exit_timeout" || code=$?
+    [ "$code" -eq 0 ] || fail "$screen, $wm: \"Wyjście\" clicked, exit code $code"
+    stop_server
 done
 echo "small_screen: ok"
