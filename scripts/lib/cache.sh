@@ -19,18 +19,23 @@ cache_key() {
 
 # Makes sure entry NAME with KEY exists, running MAKER FOLDER [ARGS...] to fill
 # an empty FOLDER when it does not; prints the entry's folder on stdout and
-# says on stderr whether it was reused or made.
+# says on stderr whether it was reused or made, with its key.
+# Call it as a plain assignment (entry=$(cache_entry ...)), never inside an
+# if, || or &&: bash ignores set -e there, so a failed step of MAKER would go
+# unnoticed and the half-made entry would be marked complete.
 cache_entry() {
   local name=$1 key=$2 maker=$3
   shift 3
-  local entry=$PLIMO_CACHE/$name-$key
+  local entry=$PLIMO_CACHE/$name-$key status
   if [ -f "$entry/.complete" ]; then
     echo "cache: $name reused (key $key) from $entry" >&2
     echo "$entry"
     return 0
   fi
   mkdir -p "$PLIMO_CACHE"
+  # set -e inside: every failed step of MAKER ends the making before the mark.
   (
+    set -e
     flock 9
     # Another clone may have made it while this one waited for the lock.
     if [ -f "$entry/.complete" ]; then
@@ -43,6 +48,11 @@ cache_entry() {
     "$maker" "$entry" "$@" >&2
     touch "$entry/.complete"
     echo "cache: $name made (key $key)" >&2
-  ) 9>"$entry.lock" || return 1
+  ) 9>"$entry.lock"
+  status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "cache: making $name (key $key) failed; nothing is kept as made" >&2
+    return 1
+  fi
   echo "$entry"
 }
