@@ -12,10 +12,6 @@ namespace {
 
 constexpr double FULL_TURN = 360.0;         ///< degrees; the spin wraps after it
 constexpr double SPIN_PER_STEP = 1.0;       ///< degrees the model turns per step
-constexpr int MODEL_FLIP = 180;             ///< the dials' zero shows the model upright
-constexpr float ZOOM3D_PER_UNIT = 0.14285715f;  ///< nearest float to 1/7
-constexpr float ZOOM2D_PER_UNIT = 0.125f;
-constexpr float NO_LIFT = 0.0f;
 
 }  // namespace
 
@@ -115,19 +111,7 @@ void PlimoWindow::drawSimulationView() {
     const FXint height = canvas->getHeight();
     if (width <= 0 || height <= 0 || windowDestroyed(canvas) || !canvas->makeCurrent()) return;
     glViewport(0, 0, width, height);
-    switch (viewMode) {
-    case VIEW_3D:
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        drawSurface3D(waveField, static_cast<double>(width) / static_cast<double>(height),
-                      static_cast<int>(spinAngle), rotX + MODEL_FLIP, rotY, rotZ, zoom3d * ZOOM3D_PER_UNIT, NO_LIFT);
-        break;
-    case VIEW_LINES_2D:
-        drawLines2D(waveField, width, height, zoom2d * ZOOM2D_PER_UNIT);
-        break;
-    case VIEW_FLAT_2D:
-        drawFlat2D(waveField, width, height, 0.0f);
-        break;
-    }
+    drawSimulation(waveField, width, height, static_cast<int>(spinAngle));
     // Drawing takes long enough for the window to go meanwhile: look again.
     if (glvisual->isDoubleBuffer() && !windowDestroyed(canvas)) canvas->swapBuffers();
     canvas->makeNonCurrent();

@@ -13,6 +13,7 @@
 // Run it under Xvfb:
 //   xvfb-run -a -s "-screen 0 2048x1536x24" build/release/bench/frame_bench [--rounds N] [--size WxH]...
 #include "Fonts.h"
+#include "PlimoApp.h"
 #include "PlimoWindow.h"
 #include "Renderers.h"
 #include "ViewSettings.h"
@@ -41,9 +42,6 @@ constexpr int LARGE_WIDTH = 1920, LARGE_HEIGHT = 1080;    ///< a full-HD screen
 constexpr int SETTLE_EVENTS = 200;  ///< events handled after a resize: layout, map, expose
 constexpr float QUAD_GREY = 0.5f;   ///< F1's quad; any colour costs the same
 constexpr int CONFIG_PAGE = 2;    ///< the editor map's tab, shown so the map variant draws
-// The arguments redrawViews passes with the dials at 0 and no spin.
-constexpr int MODEL_FLIP = 180;
-constexpr float NO_LIFT = 0.0f;
 
 struct Size {
     int width, height;
@@ -153,21 +151,10 @@ void selectView(const ViewCase& view) {
     lines3dOn = view.lines;
 }
 
-// The simulation view's drawing as redrawViews issues it with the dials at
-// rest and no spin, for compiling into a display list.
+// The simulation view's drawing, the window's own call (no spin), for
+// compiling into a display list.
 void drawViewGeometry(int width, int height) {
-    switch (viewMode) {
-    case VIEW_3D:
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        drawSurface3D(waveField, static_cast<double>(width) / height, 0, MODEL_FLIP, 0, 0, 0.0f, NO_LIFT);
-        break;
-    case VIEW_LINES_2D:
-        drawLines2D(waveField, width, height, 0.0f);
-        break;
-    case VIEW_FLAT_2D:
-        drawFlat2D(waveField, width, height, 0.0f);
-        break;
-    }
+    drawSimulation(waveField, width, height, 0);
 }
 
 // Let the toolkit lay out and map the window at its new size.
@@ -321,7 +308,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     int appArgc = 1;
-    FXApp app("Plimo", "Plimo Fox");
+    PlimoApp app("Plimo", "Plimo Fox");  // the program's own event loop
     app.init(appArgc, argv);
     useFittingNormalFont(app);  // the layout users see
     auto* window = new PlimoWindow(&app);

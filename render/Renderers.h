@@ -33,6 +33,12 @@ void drawLines2D(WaveField& field, double width, double height, float zoom);
 /// A height of 0 draws nothing, not even the clear (there is no quotient to form).
 void drawFlat2D(WaveField& field, int width, int height, float zoom);
 
+/// The simulation view as the window shows it: the renderer `viewMode`
+/// chooses, with the dials' rotations (degrees) and zooms from the view
+/// settings and `spin` (degrees) of automatic rotation. width and height in
+/// pixels, both above 0. The 3-D view clears colour and depth first.
+void drawSimulation(WaveField& field, int width, int height, int spin);
+
 /// The editor map's cells: walls orange, the rest dark brown. Size in pixels.
 void drawEditorCells(WaveField& field, double width, double height);
 

@@ -4,7 +4,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -166,16 +168,38 @@ TEST_F(WindowTest, SpinCountsOneToThreeSixtyThenOne) {
 
 TEST_F(WindowTest, FramesOfACanvasWithNoAreaAreSkipped) {
     pause();
+    // A frame drawn sets the canvas's viewport to its size: a viewport left
+    // as set here shows no frame was drawn (nor divided by the zero side).
+    const GLint untouched[4] = {1, 2, 3, 4};
+    auto viewportOf = [](FXGLCanvas* canvas, GLint* viewport) {
+        ASSERT_TRUE(canvas->makeCurrent());
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        canvas->makeNonCurrent();
+    };
+    ASSERT_TRUE(window->canvas->makeCurrent());
+    glViewport(untouched[0], untouched[1], untouched[2], untouched[3]);
+    window->canvas->makeNonCurrent();
     for (int mode : {VIEW_3D, VIEW_LINES_2D, VIEW_FLAT_2D}) {
         viewMode = mode;
-        window->canvas->resize(300, 0);
-        window->redrawViews();
-        window->canvas->resize(0, 300);
-        window->redrawViews();
+        for (const auto& size : {std::pair{300, 0}, std::pair{0, 300}}) {
+            window->canvas->resize(size.first, size.second);
+            window->redrawViews();
+            GLint viewport[4];
+            viewportOf(window->canvas, viewport);
+            EXPECT_TRUE(std::equal(viewport, viewport + 4, untouched))
+                << "view " << mode << ", canvas " << size.first << "x" << size.second;
+        }
     }
-    window->editCanvas->resize(0, 0);
+    window->tabBook->setCurrent(2);  // the map's page: shown, so a map with an area is drawn
+    ASSERT_TRUE(runEventLoopUntil([&] { return window->configFrame->shown() != 0; }, 10000));
+    const FXuint framesBefore = window->editorMapFrames;
+    window->editorMapChanged();
     window->redrawViews();
-    SUCCEED() << "no division by zero";
+    ASSERT_EQ(window->editorMapFrames, framesBefore + 1);
+    window->editCanvas->resize(0, 0);
+    window->editorMapChanged();
+    window->redrawViews();
+    EXPECT_EQ(window->editorMapFrames, framesBefore + 1) << "a map of no area is not drawn";
 }
 
 }  // namespace

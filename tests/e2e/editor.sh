@@ -29,16 +29,22 @@ map_point() { echo $(( EDITOR_X + $1 )) $(( EDITOR_Y + $2 )); }
 built_in_scene() { look; [ "$(on_map "$EDITOR_WALL")" -gt 0 ] && [ "$(on_map "$EDITOR_SOURCE")" -gt 0 ]; }
 empty() { look; [ "$(on_map "$EDITOR_WALL")" -eq 0 ] && [ "$(on_map "$EDITOR_SOURCE")" -eq 0 ] \
           && [ "$(in_view "$WALL_TOP_3D")" -eq 0 ]; }
-# The map shows wall near every tenth of the line, and none in the corners it avoids.
+# The map shows wall near every tenth of the line, and none in the corners it
+# avoids: eleven counts of one screenshot, in one call of the probe.
 wall_drawn() {
     look
-    local t x y
+    local t x y counts args=()
     for t in 1 2 3 4 5 6 7 8 9; do
-        x=$(( line[0] + (line[2] - line[0]) * t / 10 )) y=$(( line[1] + (line[3] - line[1]) * t / 10 ))
-        [ "$(near "$EDITOR_WALL" "$x" "$y")" -gt 0 ] || return 1
+        x=$(( EDITOR_X + line[0] + (line[2] - line[0]) * t / 10 - box / 2 ))
+        y=$(( EDITOR_Y + line[1] + (line[3] - line[1]) * t / 10 - box / 2 ))
+        args+=("${box}x${box}+${x}+${y}" "$EDITOR_WALL" 4%)
     done
-    [ "$(count_colour "$E2E_TMP/now.png" "30x30+$(( EDITOR_X + 5 ))+$(( EDITOR_Y + 5 ))" "$EDITOR_WALL" 4%)" -eq 0 ] &&
-    [ "$(count_colour "$E2E_TMP/now.png" "30x30+$(( EDITOR_X + 105 ))+$(( EDITOR_Y + 105 ))" "$EDITOR_WALL" 4%)" -eq 0 ]
+    args+=("30x30+$(( EDITOR_X + 5 ))+$(( EDITOR_Y + 5 ))" "$EDITOR_WALL" 4%)
+    args+=("30x30+$(( EDITOR_X + 105 ))+$(( EDITOR_Y + 105 ))" "$EDITOR_WALL" 4%)
+    read -ra counts <<<"$(count_colours "$E2E_TMP/now.png" "${args[@]}")"
+    [ "${#counts[@]}" -eq 11 ] || return 1
+    for t in 0 1 2 3 4 5 6 7 8; do [ "${counts[t]}" -gt 0 ] || return 1; done
+    [ "${counts[9]}" -eq 0 ] && [ "${counts[10]}" -eq 0 ]
 }
 # Mid-drag: the preview line on the map and the marked cells as boxes in the 3-D view.
 previewed() { look; [ "$(on_map "$EDITOR_PREVIEW")" -gt 0 ] && [ "$(in_view "$WALL_TOP_3D")" -gt 0 ]; }

@@ -2,10 +2,13 @@
 # its window, click and drag at points given relative to the window, type hot
 # keys, take screenshots and read their pixels, wait for the program to end.
 #
-# Source it from bash; needs DISPLAY, xdotool and ImageMagick (import, convert,
-# compare). Every wait is bounded: conditions are polled, never slept on blindly.
+# Source it from bash; needs DISPLAY, xdotool and the screen probe
+# tests/support/plimo_probe (PLIMO_PROBE names it; CTest sets it, and without
+# it the one of build/release is used). Screenshots are PNG files of the
+# window's area of the screen. Every wait is bounded: conditions are polled,
+# never slept on blindly. Control positions come from tests/support/positions.txt.
 #
-#   plimo_start BINARY        start it; sets PLIMO_PID, PLIMO_WIN and WIN_X/Y/W/H
+#   plimo_start COMMAND [ARG...]  start it; sets PLIMO_PID, PLIMO_WIN and WIN_X/Y/W/H
 #   wait_window PATTERN [SECONDS [IGNORED]]  prints the id of a window that shows up
 #   window_shown WIN          true while WIN exists and is mapped
 #   click X Y [BUTTON]        press and release at a window-relative point
@@ -16,7 +19,9 @@
 #   pixel FILE X Y            colour of one pixel, as srgb(r,g,b)
 #   count_colour FILE GEOM COLOUR FUZZ    pixels of GEOM (WxH+X+Y) near COLOUR
 #   count_solid FILE GEOM COLOUR FUZZ     the same, inside areas of that colour only
+#   count_colours FILE GEOM COLOUR FUZZ [GEOM COLOUR FUZZ]...  several counts at once, one line
 #   differing FILE1 FILE2 GEOM            pixels of GEOM that differ
+#   window_counts GEOM COLOUR FUZZ [...]  count_colours of the main window as it is now
 #   show_tab NAME             shows a tab's page: KONTROLA, WIDOK or KONFIGURACJA
 #   radio_marked NAME         true while the radio button of view NAME has the mark
 #   paused                    true while "Start." is enabled (the "Kontrola" tab shown)
@@ -28,6 +33,8 @@ E2E_DRAG_STEPS=12                             # pointer moves per drag, so every
 MAIN_TITLE='^PlimoPL v1\.2'
 ABOUT_TITLE='^O Programie$'
 
+E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+PLIMO_PROBE=${PLIMO_PROBE:-$E2E_ROOT/build/release/tests/plimo_probe}
 PLIMO_PID=
 PLIMO_WIN=
 E2E_TMP=$(mktemp -d)  # scratch files; the library's own begin with lib-
@@ -202,38 +209,37 @@ hot_key() {
 # Writes a screenshot of window WIN (the main window by default) to FILE.
 shot() {
     local file=$1 win=${2:-$PLIMO_WIN}
-    local WIN_X WIN_Y WIN_W WIN_H
-    window_geometry "$win"
     xdotool windowraise "$win"  # nothing else on the display may cover it
-    import -window root -crop "${WIN_W}x${WIN_H}+${WIN_X}+${WIN_Y}" +repage "$file"
+    screen_probe shot "$win" "$file"
+}
+
+# Runs the screen probe (tests/support/plimo_probe.cpp); its errors end the test.
+screen_probe() {
+    [ -x "$PLIMO_PROBE" ] || fail "no screen probe at $PLIMO_PROBE (build the target plimo_probe, or set PLIMO_PROBE)"
+    "$PLIMO_PROBE" "$@" || fail "plimo_probe $*: failed"
 }
 
 # Prints the colour of pixel X, Y of FILE, e.g. srgb(204,128,51).
-pixel() {
-    convert "$1" -format "%[pixel:p{$2,$3}]" info:
-}
+pixel() { screen_probe pixel "$1" "$2" "$3"; }
 
 # Prints how many pixels of region GEOM (WxH+X+Y) of FILE lie within FUZZ (a
-# percentage, e.g. 10%) of COLOUR.
-count_colour() {
-    convert "$1" -crop "$2" +repage -alpha off -fuzz "$4" -transparent "$3" -alpha extract -negate \
-        -format '%[fx:round(mean * w * h)]' info:
-}
+# percentage, e.g. 10%) of COLOUR (rgb(R,G,B), #RRGGBB or a name).
+count_colour() { screen_probe count "$1" "$2" "$3" "$4"; }
+
+# Prints, on one line, a count as count_colour's for each GEOM COLOUR FUZZ of FILE.
+count_colours() { screen_probe count "$@"; }
 
 # Prints how many pixels of region GEOM of FILE lie, with all eight neighbours,
 # within FUZZ of COLOUR: filled areas count, one-pixel lines hardly at all.
-count_solid() {
-    convert "$1" -crop "$2" +repage -alpha off -fuzz "$4" -transparent "$3" -alpha extract -negate \
-        -morphology Erode Square:1 -format '%[fx:round(mean * w * h)]' info:
-}
+count_solid() { screen_probe solid "$1" "$2" "$3" "$4"; }
 
 # Prints how many pixels of region GEOM differ between FILE1 and FILE2.
-differing() {
-    local different
-    convert "$1" -crop "$3" +repage -alpha off "$E2E_TMP/lib-first.png"
-    convert "$2" -crop "$3" +repage -alpha off "$E2E_TMP/lib-second.png"
-    different=$(compare -metric AE "$E2E_TMP/lib-first.png" "$E2E_TMP/lib-second.png" null: 2>&1) || true
-    echo "${different%% *}"
+differing() { screen_probe differ "$1" "$2" "$3"; }
+
+# count_colours of the main window as the screen shows it now (no file).
+window_counts() {
+    xdotool windowraise "$PLIMO_WIN"
+    screen_probe count "window:$PLIMO_WIN" "$@"
 }
 
 # Shows tab NAME (KONTROLA, WIDOK or KONFIGURACJA) and waits until its page is
@@ -252,26 +258,20 @@ show_tab() {
 
 # The page of tab NAME is on screen, told by something only it has there.
 page_shown() {
-    shot "$E2E_TMP/lib-page.png"
-    case $1 in
-        KONTROLA) [ "$(count_colour "$E2E_TMP/lib-page.png" "$KONTROLA_MARK" white 3%)" -gt 70 ] ;;
-        WIDOK) [ "$(count_colour "$E2E_TMP/lib-page.png" "$WIDOK_MARK" white 3%)" -gt 10 ] ;;
-        KONFIGURACJA) [ "$(count_colour "$E2E_TMP/lib-page.png" "$KONFIGURACJA_MARK" white 3%)" -gt 90 ] ;;
-    esac
+    local -n mark=$1_MARK minimum=$1_MARK_MIN
+    [ "$(window_counts "$mark" white 3%)" -gt "$minimum" ]
 }
 
 # The radio button of view NAME (MODEL3D ... PROSTY2D) carries the mark: its
 # centre is black.
 radio_marked() {
     local -n button=RADIO_$1
-    shot "$E2E_TMP/lib-radio.png"
-    [ "$(count_colour "$E2E_TMP/lib-radio.png" "4x4+$((RADIO_MARK_X - 2))+$((button[1] - 2))" black 20%)" -gt 8 ]
+    [ "$(window_counts "4x4+$((RADIO_MARK_X - 2))+$((button[1] - 2))" black 20%)" -gt 8 ]
 }
 
 # The simulation is paused: "Start." is enabled, which it is only then.
 paused() {
-    shot "$E2E_TMP/lib-buttons.png"
-    [ "$(count_colour "$E2E_TMP/lib-buttons.png" "$START_LABEL" black 10%)" -gt 0 ]
+    [ "$(window_counts "$START_LABEL" black 10%)" -gt 0 ]
 }
 
 # Waits at most SECONDS for the program to end; returns its exit code, or 124
@@ -289,33 +289,8 @@ not() { ! "$@"; }
 
 plimo_gone() { ! kill -0 "$PLIMO_PID" 2>/dev/null; }
 
-# Where the controls are in the 595 x 470 main window in the program's normal
-# font (app/Fonts.h): window-relative pixels, measured on screenshots. The tabs
-# shift a little when another is chosen; these points lie on each tab in every state.
-TAB_KONTROLA=(450 14)
-TAB_WIDOK=(502 14)
-TAB_KONFIGURACJA=(566 14)
-BUTTON_START=(490 61)
-BUTTON_PAUZA=(490 92)
-BUTTON_WYJSCIE=(490 123)
-BUTTON_INFORMACJE=(490 160)
-START_LABEL=40x12+470+55          # the text "Start.": black when enabled, grey when not
-KONTROLA_MARK=80x1+450+48         # the white top edge of "Start."
-WIDOK_MARK=6x6+452+53             # inside the radio button "Model 3D", white
-KONFIGURACJA_MARK=100x1+460+225   # the white top edge of "Czyść"
-RADIO_MODEL3D=(480 56)
-RADIO_KRATKA3D=(480 77)
-RADIO_LINIE3D=(480 98)
-RADIO_LINIE2D=(480 119)
-RADIO_PROSTY2D=(480 140)
-RADIO_MARK_X=455                  # centre of the radio buttons' circles
-BUTTON_CZYSC=(515 238)
-EDITOR_X=443 EDITOR_Y=81          # top-left corner of the 140 x 140 editor map
-EDITOR_MAP=140x140+443+81
-EDITOR_SIZE=140
-SIM_VIEW=400x385+15+44            # inside the simulation view, clear of its frame
-ABOUT_BALL=50x50+6+6              # the About window's ball canvas, relative to that window
-ABOUT_TEXT=200x190+20+85          # its text, black on white
+# Where the controls are: the table shared with the C++ drivers.
+source "$E2E_ROOT/tests/support/positions.txt"
 
 # Colours the program draws with.
 EDITOR_FLOOR='rgb(76,51,26)'      # dark brown cell on the map

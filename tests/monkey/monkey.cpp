@@ -38,7 +38,6 @@ constexpr int ANSWER_TIMEOUT_MS = 60000;   ///< no answer to a ping for this lon
 constexpr int EXIT_TIMEOUT_MS = 60000;     ///< the leak check at exit takes a while
 constexpr int CLOSE_TRIES = 10;            ///< close requests at the end (a modal dialog takes one)
 constexpr int CLOSE_WAIT_MS = 1000;
-constexpr int FIND_POLL_MS = 20;
 constexpr int HISTORY = 40;                ///< last events shown with a failure
 
 // Where the pointer goes: a margin around the window, the control panel (its
@@ -294,18 +293,12 @@ private:
 
 // Start the program and wait until its main window answers.
 bool Monkey::launch() {
-    program.start();
     auto alive = [this] { return program.running(); };
-    window = None;
-    for (int waited = 0; window == None; waited += FIND_POLL_MS) {
-        if (!program.running())
-            return checkEnd("ended before showing its window") &&
-                   fail("the program ended before showing its window");
-        if (waited >= STARTUP_TIMEOUT_MS) return fail("the main window did not appear");
-        usleep(FIND_POLL_MS * 1000);
-        window = x.findTopLevel(TITLE_PREFIX);
-    }
-    x.watch(window);
+    const Launched launched = launchAndFindWindow(program, x, TITLE_PREFIX, STARTUP_TIMEOUT_MS);
+    window = launched.window;
+    if (launched.ended)
+        return checkEnd("ended before showing its window") && fail("the program ended before showing its window");
+    if (window == None) return fail("the main window did not appear");
     if (!x.geometry(window, area)) return fail("the main window vanished at start");
     std::printf("monkey: start %d at event #%ld: window %dx%d at (%d,%d)\n", program.starts(), events,
                 area.width, area.height, area.x, area.y);

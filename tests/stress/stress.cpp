@@ -22,6 +22,7 @@
 //
 // Prints what each burst took and ends with one line. Exit code 0 if every
 // check held, 1 on a failed check, 2 on a usage or setup error.
+#include "Positions.h"
 #include "Program.h"
 #include "Rng.h"
 #include "XDriver.h"
@@ -54,7 +55,6 @@ constexpr int DEFAULT_VIEW_CLICKS_ANSWER_MS = 3000;  ///< ... worked off this so
 constexpr int STARTUP_TIMEOUT_MS = 60000;    ///< a sanitizer build under Mesa starts in seconds
 constexpr int SLOW_TIMEOUT_MS = 60000;       ///< one slowly sent event, or catching up after a flood
 constexpr int STATE_TIMEOUT_MS = 10000;      ///< the run buttons follow a click at their next update
-constexpr int FIND_POLL_MS = 20;
 constexpr int LOOK_POLL_MS = 10;             ///< between two looks at the screen
 constexpr int FLUSH_EVERY = 16;              ///< fast input goes out in small batches, as a hand makes it
 constexpr int CLICK_HOLD_MS = 8;             ///< a quick click's press lasts this long
@@ -71,39 +71,47 @@ constexpr int RIGHT_CLICK_IN_DRAG_PERCENT = 10;
 constexpr int DRAG_PERCENT = 50;             ///< of the flood's gestures while both kinds remain
 constexpr int VIEW_INSET = 10;               ///< drags stay this far inside the simulation view
 
-// Where things are in the 595 x 470 main window in the program's normal font,
-// in window pixels (the same points the end-to-end tests use, tests/e2e/lib.sh).
-constexpr int TAB_Y = 14;
-constexpr int TAB_KONTROLA_X = 450;
-constexpr int TAB_WIDOK_X = 502;
-constexpr int TAB_KONFIGURACJA_X = 566;
-constexpr int BUTTON_X = 490;
-constexpr int BUTTON_START_Y = 61;
-constexpr int BUTTON_PAUZA_Y = 92;
-constexpr int BUTTON_CZYSC_X = 515;
-constexpr int BUTTON_CZYSC_Y = 238;
-constexpr int RADIO_X = 480;
-constexpr int RADIO_MODEL3D_Y = 56;
-constexpr int RADIO_LINIE3D_Y = 98;
-constexpr int RADIO_LINIE2D_Y = 119;
-
 /// A rectangle of the window, in window pixels.
 struct Area {
     int x, y, width, height;
 };
-constexpr Area START_LABEL{470, 55, 40, 12};        ///< "Start.": black text while it can be pressed
-constexpr Area PAUZA_LABEL{470, 86, 40, 12};        ///< "Pauza": likewise
-/// Something only one tab's page shows: white pixels, at least `whiteMin` of them.
+
+// Where things are in the main window, from the table the end-to-end tests
+// read too (tests/support/positions.txt).
+const Positions& table = Positions::standard();
+
+Area area(const char* name) {
+    const probe::Region r = table.region(name);
+    return {r.x, r.y, r.width, r.height};
+}
+
+const int TAB_Y = table.point("TAB_KONTROLA").y;
+const int TAB_KONTROLA_X = table.point("TAB_KONTROLA").x;
+const int TAB_WIDOK_X = table.point("TAB_WIDOK").x;
+const int TAB_KONFIGURACJA_X = table.point("TAB_KONFIGURACJA").x;
+const int BUTTON_X = table.point("BUTTON_START").x;
+const int BUTTON_START_Y = table.point("BUTTON_START").y;
+const int BUTTON_PAUZA_Y = table.point("BUTTON_PAUZA").y;
+const int BUTTON_CZYSC_X = table.point("BUTTON_CZYSC").x;
+const int BUTTON_CZYSC_Y = table.point("BUTTON_CZYSC").y;
+const int RADIO_X = table.point("RADIO_MODEL3D").x;
+const int RADIO_MODEL3D_Y = table.point("RADIO_MODEL3D").y;
+const int RADIO_LINIE3D_Y = table.point("RADIO_LINIE3D").y;
+const int RADIO_LINIE2D_Y = table.point("RADIO_LINIE2D").y;
+
+const Area START_LABEL = area("START_LABEL");  ///< "Start.": black text while it can be pressed
+const Area PAUZA_LABEL = area("PAUZA_LABEL");  ///< "Pauza": likewise
+/// Something only one tab's page shows: white pixels, more than `whiteMin` of them.
 struct PageMark {
     Area area;
     int whiteMin;
 };
-constexpr PageMark KONTROLA_MARK{{450, 48, 80, 1}, 70};      ///< white top edge of "Start."
-constexpr PageMark WIDOK_MARK{{452, 53, 6, 6}, 10};           ///< inside the radio button "Model 3D"
-constexpr PageMark KONFIGURACJA_MARK{{460, 225, 100, 1}, 90}; ///< white top edge of "Czyść"
-constexpr Area EDITOR_MAP{443, 81, 140, 140};
-constexpr Area SIM_VIEW{15, 44, 400, 385};          ///< inside the simulation view's frame
-constexpr Area DIALS{440, 165, 150, 180};           ///< the rotation and zoom dials with their labels
+const PageMark KONTROLA_MARK{area("KONTROLA_MARK"), table.number("KONTROLA_MARK_MIN")};
+const PageMark WIDOK_MARK{area("WIDOK_MARK"), table.number("WIDOK_MARK_MIN")};
+const PageMark KONFIGURACJA_MARK{area("KONFIGURACJA_MARK"), table.number("KONFIGURACJA_MARK_MIN")};
+const Area EDITOR_MAP = area("EDITOR_MAP");
+const Area SIM_VIEW = area("SIM_VIEW");  ///< inside the simulation view's frame
+const Area DIALS = area("DIALS");        ///< the rotation and zoom dials with their labels
 /// The 3-D view of one state drawn after frames of another style differs at
 /// the faces of the wall boxes (the renderers carry running vertices from one
 /// frame to the next): a few thousand pixels. The two styles differ in tens
@@ -120,7 +128,7 @@ constexpr int INNER_MARGIN = 5;
 /// a few pixels at the edges of wall boxes (seen even between two slow runs);
 /// a mark line more or less changes thousands.
 constexpr long VIEW_3D_NOISE = 300;
-constexpr int PARK_X = 591, PARK_Y = 150;            ///< right of the editor map, clear of every picture taken
+const int PARK_X = table.point("PARK").x, PARK_Y = table.point("PARK").y;  ///< clear of every picture taken
 constexpr int WHITE_MIN = 247;                      ///< each channel at least this is white
 constexpr int BLACK_MAX = 40;                       ///< each channel at most this is black text
 
@@ -210,17 +218,18 @@ public:
         XSync(display, False);
     }
 
-    /// The pixels of `area` of the screen, as the server holds them.
+    /// The pixels of `area` of the screen, as the server holds them, each
+    /// 0xRRGGBB (read by the shared screen probe).
     std::vector<std::uint32_t> pixels(int left, int top, int width, int height) {
+        const probe::Picture picture = probe::Picture::grab(display, {left, top, width, height});
         std::vector<std::uint32_t> out;
-        XImage* image = XGetImage(display, DefaultRootWindow(display), left, top, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
-        if (!image) throw std::runtime_error("cannot read the screen");
         out.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
-        for (int row = 0; row < height; ++row)
-            for (int column = 0; column < width; ++column)
-                out.push_back(static_cast<std::uint32_t>(XGetPixel(image, column, row)));
-        XDestroyImage(image);
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                const probe::Rgb c = picture.at(column, row);
+                out.push_back(static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b));
+            }
+        }
         return out;
     }
 
@@ -316,14 +325,10 @@ private:
 };
 
 void Stress::startProgram() {
-    program.start();
-    const auto start = Clock::now();
-    while ((mainWindow = driver.findTopLevel(TITLE_PREFIX)) == None) {
-        if (!alive()) throw std::runtime_error("the program ended before its window showed: " + program.describeEnd());
-        if (msSince(start) > STARTUP_TIMEOUT_MS) throw std::runtime_error("no main window");
-        sleepMs(FIND_POLL_MS);
-    }
-    driver.watch(mainWindow);
+    const Launched launched = launchAndFindWindow(program, driver, TITLE_PREFIX, STARTUP_TIMEOUT_MS);
+    mainWindow = launched.window;
+    if (launched.ended) throw std::runtime_error("the program ended before its window showed: " + program.describeEnd());
+    if (mainWindow == None) throw std::runtime_error("no main window");
     if (!driver.geometry(mainWindow, where)) throw std::runtime_error("the main window went away");
     roundTrip(STARTUP_TIMEOUT_MS, "the first frames");
     waitFor(STARTUP_TIMEOUT_MS, [&] { return tabShown(KONTROLA_MARK); });

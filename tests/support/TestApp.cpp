@@ -1,5 +1,7 @@
 #include "TestApp.h"
 
+#include "PlimoApp.h"
+
 #include <chrono>
 
 namespace {
@@ -28,7 +30,8 @@ FXApp* testApp() {
         static int argc = 1;
         static char name[] = "plimo-tests";
         static char* argv[] = {name, nullptr};
-        auto* a = new FXApp("Plimo", "Plimo Fox");
+        // The program's own application class, so its event-loop mends run here too.
+        auto* a = new PlimoApp("Plimo", "Plimo Fox");
         a->init(argc, argv);
         a->create();
         return a;

@@ -7,7 +7,8 @@
 
 #include <functional>
 
-/// The process's application object, created and initialised on first use.
+/// The process's application object (the program's PlimoApp), created and
+/// initialised on first use.
 FXApp* testApp();
 
 /// Runs the event loop (events, timers, chores) for about `ms` milliseconds.

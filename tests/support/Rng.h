@@ -1,6 +1,6 @@
 // A small seeded random generator for the monkey and stress tests.
-#ifndef PLIMO_TESTS_MONKEY_RNG_H
-#define PLIMO_TESTS_MONKEY_RNG_H
+#ifndef PLIMO_TESTS_RNG_H
+#define PLIMO_TESTS_RNG_H
 
 #include <cstdint>
 

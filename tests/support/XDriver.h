@@ -1,8 +1,9 @@
-// The X side of the monkey: finds the program's windows, injects pointer and
-// key events through the XTest extension, and checks that the program still
-// answers (a _NET_WM_PING round trip through its event loop).
-#ifndef PLIMO_TESTS_MONKEY_XDRIVER_H
-#define PLIMO_TESTS_MONKEY_XDRIVER_H
+// The X side of the drivers of the real program (monkey, stress): finds the
+// program's windows, injects pointer and key events through the XTest
+// extension, and checks that the program still answers (a _NET_WM_PING round
+// trip through its event loop).
+#ifndef PLIMO_TESTS_XDRIVER_H
+#define PLIMO_TESTS_XDRIVER_H
 
 #include <X11/Xlib.h>
 

@@ -1,8 +1,10 @@
 // The program under test as a child process: started with its output in a log
-// file, watched for its end, stopped at the end of the run.
-#ifndef PLIMO_TESTS_MONKEY_PROGRAM_H
-#define PLIMO_TESTS_MONKEY_PROGRAM_H
+// file, watched for its end, stopped at the end of the run; and the C++
+// drivers' one way to start it and wait for its window.
+#ifndef PLIMO_TESTS_PROGRAM_H
+#define PLIMO_TESTS_PROGRAM_H
 
+#include <X11/X.h>
 #include <sys/types.h>
 
 #include <string>
@@ -48,6 +50,20 @@ private:
     int status = 0;
     int startCount = 0;
 };
+
+class XDriver;
+
+/// How a start of the program went: its main window, or None when it ended
+/// (`ended`) or showed none in time.
+struct Launched {
+    Window window = None;
+    bool ended = false;
+};
+
+/// The one way the C++ drivers start the program: starts `program` and waits
+/// up to `timeoutMs` milliseconds for a mapped top-level window whose title
+/// starts with `titlePrefix`; then `x` watches it for its end.
+Launched launchAndFindWindow(Program& program, XDriver& x, const char* titlePrefix, int timeoutMs);
 
 /// The first line of `log` that a sanitizer writes when it finds an error, or
 /// an empty string if there is none.

@@ -1,5 +1,7 @@
 #include "Program.h"
 
+#include "XDriver.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -19,7 +21,8 @@
 
 namespace {
 
-constexpr int POLL_MS = 10;  ///< between looks at a child that is ending
+constexpr int POLL_MS = 10;       ///< between looks at a child that is ending
+constexpr int FIND_POLL_MS = 20;  ///< between looks for the new window
 
 // Without these a leak in the X libraries would fail the run: the same options
 // as the test script, used when the caller has set none.
@@ -31,7 +34,7 @@ void setSanitizerDefaults() {
 #endif
 }
 
-// Keep the GL driver loaded until the leak check (see tests/monkey/CMakeLists.txt).
+// Keep the GL driver loaded until the leak check (see tests/CMakeLists.txt).
 void preloadDriver() {
 #ifdef PLIMO_PRELOAD
     setenv("LD_PRELOAD", PLIMO_PRELOAD, 0);
@@ -124,6 +127,22 @@ std::string Program::readLog() const {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Poll for the window while the program runs.
+Launched launchAndFindWindow(Program& program, XDriver& x, const char* titlePrefix, int timeoutMs) {
+    program.start();
+    Launched result;
+    for (int waited = 0; !(result.window = x.findTopLevel(titlePrefix)); waited += FIND_POLL_MS) {
+        if (!program.running()) {
+            result.ended = true;
+            return result;
+        }
+        if (waited >= timeoutMs) return result;
+        std::this_thread::sleep_for(std::chrono::milliseconds(FIND_POLL_MS));
+    }
+    x.watch(result.window);
+    return result;
 }
 
 // The headers each sanitizer starts its report with.
