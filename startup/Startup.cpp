@@ -23,6 +23,7 @@ struct ToolkitOption {
     const char* value;  ///< name of its value, or nullptr when it takes none
     const char* help;
     bool x11Only;       ///< the toolkit knows it only on the X Window System
+    const char* shortHelp = nullptr;  ///< for Windows' message box, where it takes no X option
 };
 
 const ToolkitOption TOOLKIT_OPTIONS[] = {
@@ -32,8 +33,9 @@ const ToolkitOption TOOLKIT_OPTIONS[] = {
     {"-shm", nullptr, "używaj pamięci dzielonej X, jeśli serwer ją ma", true},
     {"-im", "METODA", "metoda wprowadzania znaków (XIM)", true},
     {"-is", "STYL", "styl wprowadzania znaków (XIM)", true},
-    {"-tracelevel", "N", "poziom komunikatów śledzenia biblioteki FOX", false},
-    {"-maxcolors", "N", "najwięcej N kolorów (od 2 do 256) w domyślnym trybie ekranu", false},
+    {"-tracelevel", "N", "poziom komunikatów śledzenia biblioteki FOX", false, "poziom śledzenia biblioteki"},
+    {"-maxcolors", "N", "najwięcej N kolorów (od 2 do 256) w domyślnym trybie ekranu", false,
+     "najwyżej N kolorów (od 2 do 256)"},
 };
 
 const char USAGE_HEAD_X11[] =
@@ -55,22 +57,24 @@ const char USAGE_TAIL_X11[] =
     "  129  zakończenie sygnałem SIGHUP (zamknięcie terminala)\n"
     "  130  przerwanie sygnałem SIGINT (Ctrl+C)\n"
     "  143  zakończenie sygnałem SIGTERM\n";
-// Windows shows these in a message box, in a proportional font: a tab, not spaces, before each description.
+// Windows shows these in a message box, in a proportional font that no
+// columns survive: each option with its description after a colon, short.
 const char USAGE_HEAD_WINDOWS[] =
     "Użycie: plimo.exe [OPCJA...]\n"
     "Wanna falowa na lekcje fizyki: fale na wodzie, ich odbicie, dyfrakcja i interferencja.\n"
     "\n"
     "Opcje:\n"
-    "  --help\tpokaż ten opis\n"
-    "  --version\tpokaż wersję programu\n"
+    "  --help: pokaż ten opis\n"
+    "  --version: pokaż wersję programu\n"
     "\n"
     "Opcje biblioteki FOX:\n";
 const char USAGE_TAIL_WINDOWS[] =
     "\n"
     "Kod wyjścia:\n"
-    "  0\tzwykłe zakończenie: przycisk „Wyjście”, Alt+W albo zamknięcie okna\n"
-    "  1\topcja bez wartości albo z błędną wartością; system odmówił utworzenia okna\n"
-    "  2\tbrak OpenGL, którym program może rysować (sterownik karty graficznej)\n";
+    "  0: zwykłe zakończenie („Wyjście”, Alt+W, zamknięcie okna)\n"
+    "  1: błędna opcja albo system nie dał okna\n"
+    "  2: brak OpenGL, którym program może rysować\n"
+    "      (sterownik karty graficznej)\n";
 /// Width of the option column of the usage text on X (a terminal), in characters.
 constexpr int OPTION_COLUMN = 20;
 
@@ -197,18 +201,19 @@ InfoOption findInfoOption(int argc, const char* const argv[], WindowSystem syste
     return InfoOption::NONE;
 }
 
-// Columns of spaces for a terminal; tabs for a message box.
+// Columns of spaces for a terminal; a colon after each option for a message box.
 std::string usageText(WindowSystem system) {
     const bool x11 = system == WindowSystem::X11;
     std::string text = x11 ? USAGE_HEAD_X11 : USAGE_HEAD_WINDOWS;
     for (const ToolkitOption& option : TOOLKIT_OPTIONS) {
         if (option.x11Only && !x11) continue;
         std::string left = std::string(option.name) + (option.value ? std::string(" ") + option.value : "");
-        if (x11)
+        if (x11) {
             left.resize(OPTION_COLUMN, ' ');
-        else
-            left += '\t';
-        text += "  " + left + option.help + "\n";
+            text += "  " + left + option.help + "\n";
+        } else {
+            text += "  " + left + ": " + (option.shortHelp ? option.shortHelp : option.help) + "\n";
+        }
     }
     return text + (x11 ? USAGE_TAIL_X11 : USAGE_TAIL_WINDOWS);
 }

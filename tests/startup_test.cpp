@@ -201,8 +201,8 @@ TEST(StartupMessages, UsageListsEachSystemsOptionsAndExitCodes) {
         EXPECT_TRUE(has(x11, line)) << line;
     EXPECT_FALSE(has(x11, "\t"));
     const std::string windows = usageText(WindowSystem::WINDOWS);
-    for (const char* line : {"plimo.exe", "--help\t", "--version\t", "-tracelevel N\t", "-maxcolors N\t", "\n  1\t",
-                             "\n  2\t", "sterownik karty graficznej"})
+    for (const char* line : {"plimo.exe", "--help: ", "--version: ", "-tracelevel N: ", "-maxcolors N: ", "\n  1: ",
+                             "\n  2: ", "sterownik karty graficznej"})
         EXPECT_TRUE(has(windows, line)) << line;
     for (const char* line : {"-display", "-sync", "XIM", "SIG", "129", "130", "143", "ekran X"})
         EXPECT_FALSE(has(windows, line)) << line;
