@@ -5,9 +5,9 @@
 # main window, measures every text and fails if one is cut.
 
 LAYOUT_DPIS=(96 120 144)
-# Where Wine 8 takes the screen's dpi from (winecfg's "Screen resolution"
-# writes the other key, HKCC\Software\Fonts, which Wine 8 reads only when this
-# value is missing).
+# Where Windows keeps the user's dpi. Wine 8 honours it, and also
+# HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts
+# LogPixels (measured: each alone gave 120 and 144 in a fresh prefix).
 DPI_KEY='HKCU\Control Panel\Desktop'
 
 # Sets the dpi Wine's next programs see.
