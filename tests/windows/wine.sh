@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Tries the Windows build as a user would, under Wine on the current X display:
 # the field's tests (the pinned checksum must be Linux's), then plimo.exe from
-# the zip: its window, waves in the simulation view, the Polish letters, Alt+W
-# with exit code 0; then the installer run silently and the installed program
-# started once. Every Wine call runs in a fresh prefix inside DIR, copied from
-# a clean one made once per machine (scripts/lib/cache.sh).
+# the zip: its window, moving waves in the simulation view, the views "Model
+# 3D" and "Prosty 2D", the Polish letters, the editor map after a few edits
+# against the Linux build's, Alt+W with exit code 0; then the installer run
+# silently and the installed program started once. Every Wine call runs in a
+# fresh prefix inside DIR, copied from a clean one made once per machine
+# (scripts/lib/cache.sh). The program draws with Mesa's software OpenGL for
+# Windows (see software_gl below).
 #
-#   tests/windows/wine.sh DIR     (DIR as given to scripts/build-windows)
+#   tests/windows/wine.sh DIR [LINUX_PLIMO]
+#     DIR as given to scripts/build-windows; LINUX_PLIMO the Linux build's
+#     program (default build/release/app/plimo beside this script's tree)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/lib.sh"
 dir=$(realpath "$1")
+linux_plimo=$(realpath "${2:-$here/../../build/release/app/plimo}")
 
 # Wine's first start builds the prefix and a cold Mesa start is slow; both are
 # bounded, but generously, for a loaded two-core machine.
@@ -66,15 +72,18 @@ wine_run "$dir/plimo/tests/sim_tests.exe" --gtest_brief=1
 source "$here/layout_dpi.sh"
 layout_at_each_dpi "$dir/plimo/tests/layout_check.exe"
 
-# Starts PROGRAM (a path Wine understands) and checks it as a user would: the
-# window by its exact title, waves, Alt+W and exit code 0. Screenshots go to
-# $shots with the prefix NAME.
+# Starts PROGRAM (a path Wine understands) on the software OpenGL and checks
+# it as a user would: the window by its exact title, moving waves, the Polish
+# letters, then each of CHECKS... (functions given NAME), Alt+W and exit code 0.
+# Screenshots go to $shots with the prefix NAME.
 try_program() {
-    local program=$1 name=$2 code=0
-    plimo_start "$wine" "$program"
+    local program=$1 name=$2 code=0 check
+    shift 2
+    plimo_start env WINEDLLOVERRIDES="$gl_overrides" "$wine" "$program"
     step "$name: the window \"$(xdotool getwindowname "$PLIMO_WIN")\", ${WIN_W}x${WIN_H}"
     simulation_view "$name"
     polish_letters "$shots/$name-2.png" "$name"
+    for check in "$@"; do "$check" "$name"; done
     step "$name: Alt+W"
     hot_key alt+w
     wait_exit "$exit_timeout" || code=$?
@@ -82,24 +91,26 @@ try_program() {
     [ "$code" -eq 0 ] || fail "$name: exit code $code; output: $(tail -20 "$E2E_TMP/plimo.out")"
 }
 
-# Moving waves change the simulation view between two screenshots. Under Wine
-# on Xvfb an OpenGL context in a child window (the toolkit's GL canvas is one)
-# renders but never reaches the screen, so the view stays black there (README,
-# "Windows"); that is reported, anything else but waves fails.
+# Moving waves change the simulation view between two screenshots, and the
+# view is not black (what Wine's own OpenGL leaves there).
 simulation_view() {
-    local name=$1 lit
-    local try
+    local name=$1 try lit
     for ((try = 0; try < WAVE_TRIES; try++)); do
-        if waves_drawn "$name"; then
-            step "$name: waves in the simulation view"
-            return 0
-        fi
+        waves_drawn "$name" || continue
+        lit=$(view_lit "$shots/$name-2.png")
+        [ "$lit" -ge "$LIT_PIXELS" ] || fail "$name: the simulation view changes but is nearly black ($lit pixels lit)"
+        step "$name: moving waves in the simulation view ($lit of its pixels lit)"
+        return 0
     done
-    lit=$(count_colour "$shots/$name-2.png" "$SIM_VIEW" black 1% )
-    lit=$(( $(cut -dx -f1 <<<"$SIM_VIEW") * $(cut -dx -f2 <<<"${SIM_VIEW%%+*}") - lit ))
-    [ "$lit" -eq 0 ] || fail "$name: the simulation view shows neither waves nor black ($lit pixels lit)"
-    step "$name: the simulation view stays black: GL in a child window does not show under Wine on Xvfb"
+    fail "$name: no moving waves in the simulation view ($(view_lit "$shots/$name-2.png") pixels lit; see $shots)"
 }
+
+# Prints how many pixels of the simulation view in screenshot FILE are not black.
+view_lit() {
+    local size=${SIM_VIEW%%+*}
+    echo $(( ${size%x*} * ${size#*x} - $(count_colour "$1" "$SIM_VIEW" black 1%) ))
+}
+LIT_PIXELS=60000   # of the view's 154,000: the tank fills more in every view (about 110,000 in "Model 3D")
 
 # Two screenshots a moment apart: moving waves change the simulation view.
 waves_drawn() {
@@ -131,8 +142,176 @@ LETTER_PIXELS=20   # antialiasing may move a few; a lost or wrong letter moves f
 step "start-up failures in a message box (tests/windows/failures.sh)"
 bash "$here/failures.sh" "$dir"
 
-step "plimo.exe from the zip"
-try_program "$exe" zip
+# The software OpenGL the trial draws with: Mesa's gallium GL for Windows (GDI
+# front end, softpipe; scripts/build-mesa-windows), which scripts/build-windows
+# puts into test-gl/ beside a copy of plimo.exe; Wine loads it from there
+# instead of its own (opengl32=n,b). Wine's own OpenGL renders, but nothing
+# drawn in a child window (the view and the editor map are) reaches the screen
+# on Xvfb. Neither the zip nor the installer carries it: on Windows the
+# system's opengl32.dll draws.
+test_gl=$dir/test-gl
+gl_overrides="$WINEDLLOVERRIDES;opengl32=n,b"
+software_gl() {
+    local file
+    for file in plimo.exe opengl32.dll libgallium_wgl.dll; do
+        [ -f "$test_gl/$file" ] || fail "no $file in $test_gl (scripts/build-windows makes it)"
+    done
+    cmp -s "$exe" "$test_gl/plimo.exe" || fail "$test_gl/plimo.exe is not the build's plimo.exe"
+    ! unzip -Z1 "$zip" | grep -qiv '^plimo\.exe$\|^CZYTAJ\.txt$' || fail "the zip carries more than plimo.exe and CZYTAJ.txt"
+}
+
+# The installed program loads the system's opengl32.dll, as it would on
+# Windows; in this prefix the system's is the software one, put into system32
+# (Wine's own stays there for every other program: the override is the
+# program's alone).
+system_software_gl() {
+    local system32=$WINEPREFIX/drive_c/windows/system32
+    [ ! -e "$installed/opengl32.dll" ] || fail "the installer put an opengl32.dll beside plimo.exe"
+    cp "$test_gl/opengl32.dll" "$test_gl/libgallium_wgl.dll" "$system32/"
+}
+
+# "Model 3D" and "Prosty 2D" chosen on "Widok": each draws the tank its own
+# way; the screenshots are the README's pictures of the Windows build.
+two_views() {
+    local name=$1
+    show_tab WIDOK
+    choose_view "$name" PROSTY2D flat2d tank_in_corner
+    choose_view "$name" MODEL3D model3d black_corner
+    step "$name: \"Prosty 2D\" and \"Model 3D\" drawn ($shots/$name-flat2d.png, $name-model3d.png)"
+}
+
+# The flat view fills the whole view with the tank; the 3-D model stands in
+# front of a black background, which the view's top left corner shows.
+tank_in_corner() { [ "$(count_colour "$1" "$VIEW_CORNER" black 3%)" -lt "$CORNER_PIXELS" ]; }
+black_corner() { [ "$(count_colour "$1" "$VIEW_CORNER" black 3%)" -ge "$CORNER_PIXELS" ]; }
+VIEW_CORNER=60x20+30+60   # top left of the simulation view, above the 3-D model
+CORNER_PIXELS=1000        # of its 1,200
+
+# Clicks the radio button of view VIEW and waits until the view is lit and
+# LOOKS_RIGHT FILE; keeps the screenshot as $shots/NAME-FILE.png. (The radio
+# buttons' marks lie a few pixels higher under Wine than on Linux: the click
+# lands on the label, the picture tells the view.)
+choose_view() {
+    local name=$1 view=$2 file=$shots/$1-$3.png looks_right=$4
+    local -n button=RADIO_$view
+    click "${button[@]}"
+    within "$VIEW_REDRAW" view_shows "$file" "$looks_right" ||
+        fail "$name: $view chosen, but the view does not look like it (see $file)"
+}
+VIEW_REDRAW=10   # seconds within which a chosen view must show
+
+# Screenshot FILE shows a lit view for which LOOKS_RIGHT FILE holds.
+view_shows() {
+    shot "$1"
+    [ "$(view_lit "$1")" -ge "$LIT_PIXELS" ] && "$2" "$1"
+}
+
+# The editor map after the same edits as in the Linux build: "Czyść", a wall
+# line drawn with a left drag, a source switched on with a right click.
+# Both programs draw the map with the same code through different OpenGLs
+# (Mesa's llvmpipe on Linux, its softpipe here).
+editor_map_under_wine() { same_edits "$shots/$1-editor-map.png"; }
+
+# Makes the edits in the running program and writes the map, 140 x 140, to FILE.
+same_edits() {
+    local file=$1 map
+    # The tab's page lies a few pixels higher under Wine than on Linux: the
+    # map itself, found by its colour, tells that the page shows.
+    click "${TAB_KONFIGURACJA[@]}"
+    within "$MAP_REDRAW" map_found || fail "no editor map on \"Konfiguracja\""
+    map=$MAP_FOUND
+    local EDITOR_X=${map#*+} EDITOR_Y
+    EDITOR_Y=${EDITOR_X#*+} EDITOR_X=${EDITOR_X%+*}
+    click "${BUTTON_CZYSC[@]}"
+    within "$MAP_REDRAW" map_holds "$map" 0 0 || fail "walls or sources left after \"Czyść\""
+    drag $(map_point "${EDIT_LINE[@]:0:2}") $(map_point "${EDIT_LINE[@]:2:2}")
+    click $(map_point "${EDIT_SOURCE[@]}") 3
+    # Off the map: the pointer's marker lasts one frame of the running simulation.
+    pointer_to "$(( EDITOR_X - EDITOR_SIZE / 2 ))" "$(( EDITOR_Y + EDITOR_SIZE / 2 ))"
+    within "$MAP_REDRAW" map_holds "$map" "$WALL_PIXELS" "$SOURCE_PIXELS" || {
+        cp "$E2E_TMP/map.png" "$file"
+        fail "the map does not show the drawn wall and the source (see $file)"
+    }
+    cp "$E2E_TMP/map.png" "$file"
+}
+EDIT_LINE=(20 110 120 30)  # map pixels: start and end of the wall line
+EDIT_SOURCE=(30 30)        # map pixel of the source, clear of the line
+MAP_REDRAW=10              # seconds within which an edit must show
+WALL_PIXELS=250            # at least this many wall pixels along the line (292 drawn)
+SOURCE_PIXELS=16           # and the source's 4 x 4
+
+# Runs COMMAND... until it succeeds, for at most SECONDS of wall time (each
+# look here takes a few screenshots: counting tries would take far longer).
+within() {
+    local end=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep "$E2E_POLL"
+    done
+}
+
+# Window-relative point of map point X, Y.
+map_point() { echo $(( EDITOR_X + $1 )) $(( EDITOR_Y + $2 )); }
+
+# Prints where the editor map is in the window (140x140+X+Y), found by its
+# floor colour right of the simulation view, whose 3-D floor may come close.
+editor_map_geometry() {
+    local box
+    shot "$E2E_TMP/map-find.png"
+    box=$(convert "$E2E_TMP/map-find.png" -crop "+$MAP_SEARCH_X+0" +repage -alpha off \
+          -fuzz 4% -fill black +opaque "$EDITOR_FLOOR" -format '%@' info:)
+    [ "${box%%+*}" = "${EDITOR_SIZE}x${EDITOR_SIZE}" ] || return 1
+    local x=${box#*+}
+    echo "${EDITOR_SIZE}x${EDITOR_SIZE}+$(( ${x%+*} + MAP_SEARCH_X ))+${x#*+}"
+}
+MAP_SEARCH_X=430   # the panel begins there (window-relative)
+map_found() { MAP_FOUND=$(editor_map_geometry); }
+
+# The map at geometry MAP shows at least WALLS wall and SOURCES source pixels,
+# or none of either when both are 0, and keeps the same picture over two looks.
+map_holds() {
+    local map=$1 walls sources
+    shot "$E2E_TMP/map-1.png"
+    convert "$E2E_TMP/map-1.png" -crop "$map" +repage -alpha off "$E2E_TMP/map.png"
+    walls=$(count_colour "$E2E_TMP/map.png" "$EDITOR_SIZE"x"$EDITOR_SIZE"+0+0 "$EDITOR_WALL" 4%)
+    sources=$(count_colour "$E2E_TMP/map.png" "$EDITOR_SIZE"x"$EDITOR_SIZE"+0+0 "$EDITOR_SOURCE" 4%)
+    if [ "$2" -eq 0 ] && [ "$3" -eq 0 ]; then
+        [ "$walls" -eq 0 ] && [ "$sources" -eq 0 ] || return 1
+    else
+        [ "$walls" -ge "$2" ] && [ "$sources" -ge "$3" ] || return 1
+    fi
+    sleep 0.3
+    shot "$E2E_TMP/map-2.png"
+    [ "$(differing "$E2E_TMP/map-1.png" "$E2E_TMP/map-2.png" "$map")" -eq 0 ]
+}
+
+# The same edits in the Linux build; its map must equal Wine's, pixel for pixel.
+editor_map_like_linux() {
+    local code=0 off
+    [ -x "$linux_plimo" ] || fail "no Linux build at $linux_plimo to compare the editor map with"
+    plimo_start "$linux_plimo"
+    same_edits "$shots/linux-editor-map.png"
+    hot_key alt+w
+    wait_exit "$exit_timeout" || code=$?
+    [ "$code" -eq 0 ] || fail "the Linux build: exit code $code"
+    off=$(compare -metric AE "$shots/linux-editor-map.png" "$shots/zip-editor-map.png" \
+          "$shots/editor-map-difference.png" 2>&1) || true
+    [ "${off%% *}" -le "$MAP_TOLERANCE" ] 2>/dev/null ||
+        fail "the editor map differs from the Linux build's in ${off%% *} pixels (see $shots/editor-map-difference.png)"
+    step "the editor map equals the Linux build's (${off%% *} of 19,600 pixels differ)"
+}
+MAP_TOLERANCE=0   # pixels of the map that may differ
+
+zip=$(ls "$dir"/dist/plimo-*-windows.zip)
+step "the software OpenGL for the trial, in $test_gl only"
+software_gl
+
+step "plimo.exe from the zip (its copy in test-gl)"
+try_program "$test_gl/plimo.exe" zip two_views editor_map_under_wine
+
+step "the editor map after the same edits in the Linux build"
+editor_map_like_linux
 
 step "the installer, silently"
 wine_run "$setup" /S
@@ -144,6 +323,7 @@ menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Plim
 wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Plimo' /v UninstallString /reg:64
 grep -q 'odinstaluj.exe' "$E2E_TMP/wine.out" || fail "the uninstaller is not registered"
 
-step "the installed program"
+step "the installed program, on the system's opengl32.dll"
+system_software_gl
 try_program 'C:\Program Files\Plimo\plimo.exe' installed
 echo "wine: ok"
