@@ -23,7 +23,7 @@ void enableIn3D(FXObject* sender) {
 
 // While running, the next step shows the change anyway.
 void PlimoWindow::redrawIfPaused() {
-    if (!running) redrawSoon();
+    if (!running) redrawViews();
 }
 
 long PlimoWindow::onIgnore(FXObject*, FXSelector, void*) { return 1; }
@@ -141,7 +141,7 @@ long PlimoWindow::onChgZoom(FXObject*, FXSelector, void*) {
 long PlimoWindow::onCmdClear(FXObject*, FXSelector, void*) {
     waveField.clearScene();
     editorMapChanged();
-    redrawSoon();
+    redrawViews();
     if (lineDragging) drawEditorMap(nullptr);
     return 1;
 }

@@ -108,12 +108,6 @@ enum QueuedPointerInput : unsigned int {
 /// Reads what has arrived, never waits, leaves the queue as it is.
 bool pointerInputWaiting(FXWindow* window, unsigned int kinds);
 
-/// True when the event queue of `app` already holds input for any of its
-/// windows: a button, a key or a pointer move. A frame drawn now for a state
-/// that this input may change again can wait until the queue is worked off.
-/// Reads what has arrived, never waits, leaves the queue as it is.
-bool inputWaiting(FXApp* app);
-
 // ---- Where a top-level window may go ----
 
 /// A rectangle of the screen, in pixels.
