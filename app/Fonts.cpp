@@ -145,10 +145,12 @@ FontChoice chooseFromCandidates(FXApp& app, const FXString& toolkitDefault, cons
     return chosen(smallest, tryFont(app, smallest, measure));
 }
 
-// "Liberation Sans 7,5 pkt", as the note names a font.
+// "Liberation Sans 7,5 pkt", as the note names a font: by the face drawn,
+// since a face asked for by name may be drawn as another (Wine's Tahoma).
 FXString named(const FontChoice& choice) {
     FXFont font(FXApp::instance(), choice.font);
-    return "„" + font.getName() + "” " + points(font.getSize()) + " pkt";
+    const FXString face = choice.drawnFace.empty() ? font.getName() : choice.drawnFace;
+    return "„" + face + "” " + points(font.getSize()) + " pkt";
 }
 
 }  // namespace
