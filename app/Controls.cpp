@@ -23,7 +23,7 @@ void enableIn3D(FXObject* sender) {
 
 // While running, the next step shows the change anyway.
 void PlimoWindow::redrawIfPaused() {
-    if (!running) redrawViews();
+    if (!running) redrawSoon();
 }
 
 long PlimoWindow::onIgnore(FXObject*, FXSelector, void*) { return 1; }
@@ -141,7 +141,7 @@ long PlimoWindow::onChgZoom(FXObject*, FXSelector, void*) {
 long PlimoWindow::onCmdClear(FXObject*, FXSelector, void*) {
     waveField.clearScene();
     editorMapChanged();
-    redrawViews();
+    redrawSoon();
     if (lineDragging) drawEditorMap(nullptr);
     return 1;
 }

@@ -58,6 +58,7 @@ FXDEFMAP(PlimoWindow) PlimoWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND,            PlimoWindow::ID_PAUSE,      PlimoWindow::onCmdPause),
     FXMAPFUNC(SEL_UPDATE,             PlimoWindow::ID_PAUSE,      PlimoWindow::onUpdPause),
     FXMAPFUNC(SEL_CHORE,              PlimoWindow::ID_CHORE,      PlimoWindow::onChoreStep),
+    FXMAPFUNC(SEL_CHORE,              PlimoWindow::ID_FRAME,      PlimoWindow::onChoreFrame),
     FXMAPFUNC(SEL_LEFTBUTTONPRESS,    PlimoWindow::ID_CANVAS,     PlimoWindow::onViewLeftBtnPress),
     FXMAPFUNC(SEL_LEFTBUTTONRELEASE,  PlimoWindow::ID_CANVAS,     PlimoWindow::onViewLeftBtnRelease),
     FXMAPFUNC(SEL_RIGHTBUTTONPRESS,   PlimoWindow::ID_CANVAS,     PlimoWindow::onViewRightBtnPress),
@@ -161,6 +162,8 @@ PlimoWindow::PlimoWindow(FXApp* app)
     lineDragging = 0;
     editorMapStale = TRUE;  // never drawn yet
     editorMapFrames = 0;
+    viewFrames = 0;
+    framePending = FALSE;
     lineStartX = lineStartY = lineEndX = lineEndY = 0.0f;
 }
 
@@ -269,6 +272,7 @@ void PlimoWindow::create() {
 // here; each canvas goes before its visual, which it draws through.
 PlimoWindow::~PlimoWindow() {
     getApp()->removeChore(this, ID_CHORE);
+    getApp()->removeChore(this, ID_FRAME);
     delete canvas;
     delete editCanvas;
     delete glvisual;
@@ -284,7 +288,9 @@ long PlimoWindow::onDestroyed(FXObject* sender, FXSelector selector, void* event
     FXMainWindow::onDestroy(sender, selector, event);  // the toolkit forgets the X window
     running = 0;
     getApp()->removeChore(this, ID_CHORE);
+    getApp()->removeChore(this, ID_FRAME);
     chore = FALSE;
+    framePending = FALSE;
     getApp()->handle(this, FXSEL(SEL_COMMAND, FXApp::ID_QUIT), nullptr);
     return 1;
 }

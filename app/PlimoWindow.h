@@ -59,6 +59,8 @@ public:
     int lineDragging;              ///< 1 while a wall line is dragged on the editor map
     FXbool editorMapStale;         ///< the map shows something other than its cells and sources
     FXuint editorMapFrames;        ///< frames presented on the editor map so far
+    FXuint viewFrames;             ///< frames presented on the simulation view so far
+    FXbool framePending;           ///< a redraw waits for the input queued before it to be handled
     float lineStartX, lineStartY;  ///< pixel position where the wall line began, not clamped
     float lineEndX, lineEndY;      ///< latest pointer position over the editor map, clamped, pixels
     ExclusiveRadioGroup viewTypeGroup;  ///< makes the five view-type radio buttons exclusive
@@ -89,13 +91,15 @@ public:
         ID_ROTY,
         ID_ROTZ,
         ID_AXES,
+        ID_FRAME,  ///< the chore that draws a frame put off while input waited
         ID_LAST
     };
 
     /// Builds the whole widget tree and queues the first step.
     explicit PlimoWindow(FXApp* app);
-    /// Creates the windows and shows the main window centred on the screen;
-    /// on a screen too small for it, its top-left corner stays on the screen.
+    /// Creates the windows and shows the main window, with its frame, centred
+    /// in the screen's free area; on a smaller area it shrinks to fit (never
+    /// below the panel and its first page), its top-left corner on the area.
     void create() override;
     ~PlimoWindow() override;
 
@@ -113,6 +117,7 @@ public:
     long onCanvasPaint(FXObject*, FXSelector, void*);
     long onViewConfigure(FXObject*, FXSelector, void*);
     long onChoreStep(FXObject*, FXSelector, void*);
+    long onChoreFrame(FXObject*, FXSelector, void*);
     long onCmdStart(FXObject*, FXSelector, void*);
     long onUpdStart(FXObject*, FXSelector, void*);
     long onCmdPause(FXObject*, FXSelector, void*);
@@ -163,6 +168,7 @@ private:
     void drawSimulationView();
     void drawEditorMap(void (PlimoWindow::*overlay)());
     void redrawIfPaused();
+    void redrawSoon();
     void showDragCursor(FXCursor* cursor);
     void followDragOnDials();
     bool editorHasArea() const;

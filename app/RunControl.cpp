@@ -72,10 +72,36 @@ long PlimoWindow::onUpdPause(FXObject* sender, FXSelector, void*) {
     return 1;
 }
 
+// Draw now, unless input already waits: each click of a flood would otherwise
+// draw a frame that the next one replaces (a thousand clicks on the view type
+// kept the program deaf for half a minute). The frame is then drawn once,
+// when the queue has been worked off, with whatever state the input left.
+void PlimoWindow::redrawSoon() {
+    if (!inputWaiting(getApp())) {
+        redrawViews();
+        return;
+    }
+    framePending = TRUE;
+    getApp()->addChore(this, ID_FRAME);
+}
+
+// The frame put off by redrawSoon, unless something has drawn it meanwhile
+// (a redraw, or a step, which draws anyway). Drawing reads the connection:
+// what it read must not wait unhandled while the loop sleeps (a flood's last
+// clicks then sat there until the next event), so another chore makes the
+// loop look at the queue before it sleeps.
+long PlimoWindow::onChoreFrame(FXObject*, FXSelector, void*) {
+    if (!framePending) return 1;
+    redrawViews();
+    if (eventsAlreadyRead(getApp())) getApp()->addChore(this, ID_FRAME);
+    return 1;
+}
+
 // The simulation view, then the editor map only if it would show something
 // new: a step changes nothing on it. Mid-drag the preview must stay on screen
-// between pointer motions.
+// between pointer motions. Any frame put off until now is drawn here.
 void PlimoWindow::redrawViews() {
+    framePending = FALSE;
     drawSimulationView();
     if (lineDragging || !editorMapStale) return;
     drawEditorMap(nullptr);
@@ -94,6 +120,7 @@ void PlimoWindow::drawSimulationView() {
     // Drawing takes long enough for the window to go meanwhile: look again.
     if (glvisual->isDoubleBuffer() && !windowDestroyed(canvas)) canvas->swapBuffers();
     canvas->makeNonCurrent();
+    ++viewFrames;
 }
 
 // Draw the editor map's cells and sources, then `overlay` if given, and

@@ -108,6 +108,19 @@ enum QueuedPointerInput : unsigned int {
 /// Reads what has arrived, never waits, leaves the queue as it is.
 bool pointerInputWaiting(FXWindow* window, unsigned int kinds);
 
+/// True when the event queue of `app` already holds input for any of its
+/// windows: a button, a key or a pointer move. A frame drawn now for a state
+/// that this input may change again can wait until the queue is worked off.
+/// Reads what has arrived, never waits, leaves the queue as it is.
+bool inputWaiting(FXApp* app);
+
+/// True when events have been read off the connection of `app` but not yet
+/// handled. A chore that reads the connection (as drawing does, to look for
+/// a destroyed window) must then make the event loop look again: on X11 the
+/// toolkit's loop would otherwise wait in select() for new data while these
+/// events sit unhandled. Windows' loop looks again itself: always false there.
+bool eventsAlreadyRead(FXApp* app);
+
 // ---- Where a top-level window may go ----
 
 /// A rectangle of the screen, in pixels.

@@ -2,6 +2,9 @@
 // type buttons, the options and their greying, the dials and Clear.
 #include "window_fixture.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <string>
 #include <vector>
 
@@ -41,6 +44,66 @@ protected:
         return marked;
     }
 };
+
+// What the simulation view shows on the screen.
+std::vector<unsigned long> shownView(FXGLCanvas* canvas) {
+    testApp()->flush(true);
+    Display* display = static_cast<Display*>(testApp()->getDisplay());
+    const int w = canvas->getWidth(), h = canvas->getHeight();
+    std::vector<unsigned long> pixels;
+    XImage* image = XGetImage(display, static_cast<Window>(canvas->id()), 0, 0, static_cast<unsigned>(w),
+                              static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    if (!image) {
+        ADD_FAILURE() << "cannot read the view";
+        return pixels;
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pixels.push_back(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return pixels;
+}
+
+// Puts a pointer move for `widget` into the event queue, as a hand still
+// moving while the handlers run would.
+void queuePointerMove(FXWindow* widget) {
+    Display* display = static_cast<Display*>(testApp()->getDisplay());
+    XEvent move{};
+    move.xmotion.type = MotionNotify;
+    move.xmotion.window = static_cast<Window>(widget->id());
+    move.xmotion.root = DefaultRootWindow(display);
+    move.xmotion.same_screen = True;
+    XSendEvent(display, move.xmotion.window, False, NoEventMask, &move);
+    XSync(display, False);  // back from the server, in the queue
+}
+
+// Clicks on the view type while paused, with newer input waiting, draw no
+// frame each; once the queue is worked off the last state is drawn, once.
+TEST_F(ControlsTest, PausedClicksWithInputWaitingDrawOnlyTheLastState) {
+    pause();
+    click(radio("Linie 3D"));
+    drainEvents();
+    const FXuint framesBefore = window->viewFrames;
+
+    queuePointerMove(window->statusbar);
+    for (const char* name : {"Model 3D", "Linie 2D", "Kratka 3D", "Prosty 2D", "Model 3D", "Linie 3D"})
+        click(radio(name));
+    EXPECT_EQ(window->viewFrames, framesBefore) << "a frame drawn while newer input waited";
+    EXPECT_TRUE(runEventLoopUntil([&] { return !window->framePending; }, 5000));
+    runEventLoopFor(50);  // whatever else was queued is handled too
+    EXPECT_EQ(window->viewFrames, framesBefore + 1) << "the last state is drawn once";
+
+    EXPECT_EQ(viewMode, VIEW_3D);
+    EXPECT_EQ(lines3dOn, 1);
+    EXPECT_EQ(checkerOn, 0);
+    const std::vector<unsigned long> shown = shownView(window->canvas);
+    window->redrawViews();
+    EXPECT_TRUE(shown == shownView(window->canvas)) << "the view shows an older state than the last";
+
+    // With nothing waiting, a click draws at once, as before.
+    const FXuint framesAfter = window->viewFrames;
+    click(radio("Model 3D"));
+    EXPECT_GT(window->viewFrames, framesAfter);
+}
 
 TEST_F(ControlsTest, ViewTypeButtonsAreExclusiveAndLoserReportsFirst) {
     const ViewTypeCase cases[] = {

@@ -28,6 +28,20 @@ Bool notePointerInput(Display*, XEvent* event, XPointer arg) {
     return False;
 }
 
+// Notes any input event; always answers "no", so the queue stays as it is.
+Bool noteInput(Display*, XEvent* event, XPointer arg) {
+    auto* found = reinterpret_cast<bool*>(arg);
+    switch (event->type) {
+    case ButtonPress:
+    case ButtonRelease:
+    case KeyPress:
+    case KeyRelease:
+    case MotionNotify: *found = true; break;
+    default: break;
+    }
+    return False;
+}
+
 }  // namespace
 
 // Ask the server which buttons are down; with none, nothing of ours may keep the pointer.
@@ -57,4 +71,20 @@ bool pointerInputWaiting(FXWindow* window, unsigned int kinds) {
     XEvent unused;
     XCheckIfEvent(display, &unused, notePointerInput, reinterpret_cast<XPointer>(&search));
     return search.found;
+}
+
+// The connection carries only events of our own windows, so any input there is ours.
+bool inputWaiting(FXApp* app) {
+    auto* display = static_cast<Display*>(app->getDisplay());
+    if (!display) return false;
+    bool found = false;
+    XEvent unused;
+    XCheckIfEvent(display, &unused, noteInput, reinterpret_cast<XPointer>(&found));
+    return found;
+}
+
+// Counts only what Xlib holds; reads nothing more from the server.
+bool eventsAlreadyRead(FXApp* app) {
+    auto* display = static_cast<Display*>(app->getDisplay());
+    return display && XEventsQueued(display, QueuedAlready) > 0;
 }

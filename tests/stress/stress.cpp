@@ -12,9 +12,13 @@
 //     what the same input sent one event at a time leaves. Zoom floods are not
 //     compared: the toolkit merges waiting moves, and a float zoom rounded (or
 //     stopped at 0) per move ends differently after merged moves.
+// Then a thousand quick clicks on the view type while paused, which must be
+// worked off within three seconds and leave the view that their last click
+// chose (each click drew a frame once, for half a minute of deafness).
 //
 //   plimo_stress --program PATH [--drags N] [--clicks N] [--rounds N] [--seed S]
 //                [--answer-ms MS] [--log-dir DIR] [--only-flood] [--spread-ms MS]
+//                [--view-clicks N] [--view-clicks-answer-ms MS] [--only-view-clicks]
 //
 // Prints what each burst took and ends with one line. Exit code 0 if every
 // check held, 1 on a failed check, 2 on a usage or setup error.
@@ -46,10 +50,13 @@ constexpr int DEFAULT_CLICKS = 60;           ///< right clicks per flood on the 
 constexpr int DEFAULT_ROUNDS = 16;           ///< double-click bursts on the run buttons
 constexpr std::uint64_t DEFAULT_SEED = 13;
 constexpr int DEFAULT_ANSWER_MS = 1000;      ///< a click must be answered this soon after a burst
+constexpr int DEFAULT_VIEW_CLICKS = 1000;    ///< quick clicks on the view type while paused
+constexpr int DEFAULT_VIEW_CLICKS_ANSWER_MS = 3000;  ///< ... worked off this soon after the last one
 constexpr int STARTUP_TIMEOUT_MS = 60000;    ///< a sanitizer build under Mesa starts in seconds
 constexpr int SLOW_TIMEOUT_MS = 60000;       ///< one slowly sent event, or catching up after a flood
 constexpr int STATE_TIMEOUT_MS = 10000;      ///< the run buttons follow a click at their next update
 constexpr int LOOK_POLL_MS = 10;             ///< between two looks at the screen
+constexpr long STILL_MS = 300;               ///< a view unchanged this long has its last frame
 constexpr int FLUSH_EVERY = 16;              ///< fast input goes out in small batches, as a hand makes it
 constexpr int CLICK_HOLD_MS = 8;             ///< a quick click's press lasts this long
 constexpr int GAP_MIN_MS = 20;               ///< between the two clicks of a nervous double-click
@@ -90,6 +97,7 @@ const int BUTTON_CZYSC_X = table.point("BUTTON_CZYSC").x;
 const int BUTTON_CZYSC_Y = table.point("BUTTON_CZYSC").y;
 const int RADIO_X = table.point("RADIO_MODEL3D").x;
 const int RADIO_MODEL3D_Y = table.point("RADIO_MODEL3D").y;
+const int RADIO_LINIE3D_Y = table.point("RADIO_LINIE3D").y;
 const int RADIO_LINIE2D_Y = table.point("RADIO_LINIE2D").y;
 
 const Area START_LABEL = area("START_LABEL");  ///< "Start.": black text while it can be pressed
@@ -105,6 +113,15 @@ const PageMark KONFIGURACJA_MARK{area("KONFIGURACJA_MARK"), table.number("KONFIG
 const Area EDITOR_MAP = area("EDITOR_MAP");
 const Area SIM_VIEW = area("SIM_VIEW");  ///< inside the simulation view's frame
 const Area DIALS = area("DIALS");        ///< the rotation and zoom dials with their labels
+/// The 3-D view of one state drawn after frames of another style differs at
+/// the faces of the wall boxes (the renderers carry running vertices from one
+/// frame to the next): a few thousand pixels. The two styles differ in tens
+/// of thousands.
+constexpr long STYLE_HISTORY_NOISE = 6000;
+/// The view counts as drawn again once less than a tenth of it has the colour
+/// of a window laid over it, a magenta that no view draws.
+constexpr unsigned long LID_COLOUR = 0xFF00FF;
+constexpr long LID_LEFT_FRACTION = 10;
 /// Sources are toggled this far inside the map: "Czyść" keeps sources on the
 /// map's edge cells, so one there would outlast the clearing between runs.
 constexpr int INNER_MARGIN = 5;
@@ -187,6 +204,21 @@ public:
         }
     }
 
+    /// Lays a window of its own over the screen rectangle given, then takes it
+    /// away: what was under it gets an expose, as when a dialog closes over it.
+    void cover(int left, int top, int width, int height) {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = LID_COLOUR;
+        const Window lid = XCreateWindow(display, DefaultRootWindow(display), left, top, static_cast<unsigned>(width),
+                                         static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                         CWOverrideRedirect | CWBackPixel, &attributes);
+        XMapRaised(display, lid);
+        XSync(display, False);
+        XDestroyWindow(display, lid);
+        XSync(display, False);
+    }
+
     /// The pixels of `area` of the screen, as the server holds them, each
     /// 0xRRGGBB (read by the shared screen probe).
     std::vector<std::uint32_t> pixels(int left, int top, int width, int height) {
@@ -220,6 +252,9 @@ struct Options {
     std::uint64_t seed = DEFAULT_SEED;
     int answerMs = DEFAULT_ANSWER_MS;
     bool onlyFlood = false;  ///< just time one editor flood (for measuring), no other burst
+    int viewClicks = DEFAULT_VIEW_CLICKS;
+    int viewClicksAnswerMs = DEFAULT_VIEW_CLICKS_ANSWER_MS;
+    bool onlyViewClicks = false;  ///< just the paused view-type clicks, no other burst
     long spreadMs = 0;       ///< fast input spread over this long; 0 sends it at once
 };
 
@@ -278,6 +313,7 @@ private:
     void viewFlood(const std::string& burst, const Inputs& drags);
     static Inputs reversed(const Inputs& drags);
     void viewFloods();
+    void pausedViewClicks();
     void floodTiming();
 
     Options options;
@@ -616,6 +652,76 @@ void Stress::viewFloods() {
     clickSlowly(RADIO_X, RADIO_MODEL3D_Y);
 }
 
+// Quick clicks alternating between "Model 3D" and "Linie 3D" while paused.
+// Each click changes what the view shows, so the program could draw a frame
+// for every one of them, deaf meanwhile; it must work them off within the set
+// time, and the view must then show the state they left: drawn again at once
+// (another window laid over it and taken away), it stays the same. A frame
+// left out at the end would show the other style, tens of thousands of
+// pixels apart. (Which button ends marked is not compared: on a slow machine
+// the toolkit's pointer grab for one click can take the next press away.)
+void Stress::pausedViewClicks() {
+    pauseSimulation();
+    showTab(TAB_WIDOK_X, WIDOK_MARK);
+    clickSlowly(RADIO_X, RADIO_MODEL3D_Y);
+    sendSlowly({{Input::MOVE, PARK_X, PARK_Y, 0}});
+
+    Inputs clicks;
+    for (int left = options.viewClicks; left > 0; --left) {
+        clicks.push_back({Input::MOVE, RADIO_X, left % 2 == 1 ? RADIO_LINIE3D_Y : RADIO_MODEL3D_Y, 0});
+        clicks.push_back({Input::PRESS, 0, 0, 1});
+        clicks.push_back({Input::RELEASE, 0, 0, 1});
+    }
+    clicks.push_back({Input::MOVE, PARK_X, PARK_Y, 0});
+    const std::string burst =
+        std::to_string(options.viewClicks) + " clicks on \"Model 3D\" and \"Linie 3D\" while paused";
+    std::printf("- %s (%zu events)\n", burst.c_str(), clicks.size());
+    const auto sent = Clock::now();
+    sendFast(clicks);
+    const long sending = msSince(sent);
+    const auto last = Clock::now();
+    roundTrip(options.viewClicksAnswerMs, burst.c_str());
+    std::printf("  sent in %ld ms, worked off %ld ms after the last event\n", sending, msSince(last));
+
+    // The frame put off while the clicks waited is drawn once the queue is
+    // empty, after the answer to the ping: a second ping mostly goes behind
+    // it, and the view must then hold still.
+    roundTrip(options.viewClicksAnswerMs, burst.c_str());
+    std::vector<std::uint32_t> shown = look(SIM_VIEW);
+    auto stillSince = Clock::now();
+    const bool still = waitFor(STATE_TIMEOUT_MS, [&] {
+        auto now = look(SIM_VIEW);
+        if (now == shown) return msSince(stillSince) >= STILL_MS;
+        shown = std::move(now);
+        stillSince = Clock::now();
+        return false;
+    });
+    if (!still) throw CheckFailed(burst + ": the view did not hold still");
+    bystander.cover(where.x + SIM_VIEW.x, where.y + SIM_VIEW.y, SIM_VIEW.width, SIM_VIEW.height);
+    roundTrip(SLOW_TIMEOUT_MS, "the view uncovered");
+    // The toolkit repaints when idle, after the round trip: wait until the lid's colour has gone.
+    std::vector<std::uint32_t> redrawn;
+    const bool repainted = waitFor(STATE_TIMEOUT_MS, [&] {
+        redrawn = look(SIM_VIEW);
+        long lid = 0;
+        for (std::uint32_t pixel : redrawn) lid += (pixel & 0xFFFFFF) == LID_COLOUR;
+        return lid * LID_LEFT_FRACTION < static_cast<long>(redrawn.size());
+    });
+    if (!repainted) throw CheckFailed(burst + ": the view was not drawn again after another window left it");
+    long differing = 0;
+    for (size_t i = 0; i < shown.size(); ++i) differing += shown[i] != redrawn[i];
+    std::printf("  drawn again, the view changed in %ld pixels\n", differing);
+    if (differing > STYLE_HISTORY_NOISE) {
+        writePicture(options.logDir + "/shown.ppm", shown, SIM_VIEW.width, SIM_VIEW.height);
+        writePicture(options.logDir + "/redrawn.ppm", redrawn, SIM_VIEW.width, SIM_VIEW.height);
+        throw CheckFailed(burst + ": the view showed an older state than the one drawn again (" +
+                          std::to_string(differing) + " pixels differ)");
+    }
+    checkNoGrab(burst);
+    checkAnswers(burst, TAB_KONTROLA_X, KONTROLA_MARK, TAB_WIDOK_X, WIDOK_MARK);
+    clickSlowly(RADIO_X, RADIO_MODEL3D_Y);
+}
+
 // Only the fast flood on the editor map, running or not, for measuring how
 // long the program takes to work it off.
 void Stress::floodTiming() {
@@ -637,11 +743,14 @@ void Stress::run() {
     const auto start = Clock::now();
     if (options.onlyFlood) {
         floodTiming();
+    } else if (options.onlyViewClicks) {
+        pausedViewClicks();
     } else {
         checkNoGrab("start-up");
         runButtonBursts();
         editorFloods();
         viewFloods();
+        if (options.viewClicks > 0) pausedViewClicks();
     }
     std::printf("every check held, %ld s\n", msSince(start) / 1000);
     driver.closeTopLevels();
@@ -673,10 +782,14 @@ Options parse(int argc, char* argv[]) {
         else if (arg == "--log-dir") options.logDir = value();
         else if (arg == "--only-flood") options.onlyFlood = true;
         else if (arg == "--spread-ms") options.spreadMs = std::stol(value());
+        else if (arg == "--view-clicks") options.viewClicks = std::stoi(value());
+        else if (arg == "--view-clicks-answer-ms") options.viewClicksAnswerMs = std::stoi(value());
+        else if (arg == "--only-view-clicks") options.onlyViewClicks = true;
         else throw std::invalid_argument("unknown option " + arg);
     }
     if (options.program.empty()) throw std::invalid_argument("--program PATH is required");
-    if (options.drags < 1 || options.clicks < 0 || options.rounds < 0 || options.answerMs < 1)
+    if (options.drags < 1 || options.clicks < 0 || options.rounds < 0 || options.answerMs < 1 ||
+        options.viewClicks < 0 || options.viewClicksAnswerMs < 1)
         throw std::invalid_argument("counts and times must be positive");
     return options;
 }
@@ -690,7 +803,8 @@ int main(int argc, char* argv[]) {
         options = parse(argc, argv);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "plimo_stress: %s\nusage: plimo_stress --program PATH [--drags N] [--clicks N] "
-                             "[--rounds N] [--seed S] [--answer-ms MS] [--log-dir DIR] [--only-flood] [--spread-ms MS]\n",
+                             "[--rounds N] [--seed S] [--answer-ms MS] [--log-dir DIR] [--only-flood] [--spread-ms MS] "
+                             "[--view-clicks N] [--view-clicks-answer-ms MS] [--only-view-clicks]\n",
                      error.what());
         return 2;
     }
