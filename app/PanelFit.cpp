@@ -24,7 +24,10 @@ class PanelMeasurer {
 public:
     explicit PanelMeasurer(PlimoWindow& window) : window(window) {}
 
+    // The window as at its normal size: a font must fit it with no page
+    // scrolling, so the pages are laid out cut, as they would be without.
     PanelFit measure() {
+        window.setPagesScroll(false);
         FXTabBook* book = window.tabBook;
         const FXint pages = book->numChildren() / 2;
         const FXint open = book->getCurrent();
@@ -34,10 +37,11 @@ public:
             const std::string where = "page " + text(tabAt(page)->getText()) + ": ";
             tabRow(where);
             tree(&window, where);
-            if (book->childAtIndex(2 * page + 1) == window.configFrame) hints();
+            if (book->childAtIndex(2 * page + 1) == window.configFrame->getParent()) hints();
         }
         helpTexts();
         book->setCurrent(open);
+        window.setPagesScroll(true);
         layOut(&window);
         return fit;
     }

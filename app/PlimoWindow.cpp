@@ -2,6 +2,7 @@
 
 #include "Platform.h"
 #include "RippleIcon.h"
+#include "ScrollingPage.h"
 #include "WindowPlacement.h"
 
 #include <GL/gl.h>
@@ -18,6 +19,7 @@ constexpr FXint VIEW_COLUMN_PAD = 10;   ///< margin around the simulation view
 constexpr FXint PANEL_WIDTH = 160;      ///< the control panel keeps this width
 constexpr FXint PANEL_PAD = 1;
 constexpr FXint PAGE_PAD = 4;           ///< inside each tab page
+constexpr FXuint PAGE_OPTS = FRAME_THICK | FRAME_RAISED | LAYOUT_FILL_X | LAYOUT_FILL_Y;
 constexpr FXint COLUMN_PAD = 1;         ///< the column on each tab page
 constexpr FXint GROUP_PAD = 4;
 constexpr FXint OPTIONS_GROUP_HEIGHT = 160;
@@ -124,28 +126,30 @@ PlimoWindow::PlimoWindow(FXApp* app)
 
     auto* viewColumn = new FXVerticalFrame(mainRow, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, VIEW_COLUMN_PAD,
                                            VIEW_COLUMN_PAD, VIEW_COLUMN_PAD, VIEW_COLUMN_PAD);
-    new FXLabel(viewColumn, "Widok Symulacji (OpenGL).", nullptr, JUSTIFY_CENTER_X | LAYOUT_FILL_X);
-    new FXHorizontalSeparator(viewColumn, GROOVE);
+    viewTitle = new FXLabel(viewColumn, "Widok Symulacji (OpenGL).", nullptr, JUSTIFY_CENTER_X | LAYOUT_FILL_X);
+    viewTitleRule = new FXHorizontalSeparator(viewColumn, GROOVE);
     auto* viewPanel = new FXVerticalFrame(viewColumn, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y,
                                           0, 0, 0, 0, 0, 0, 0, 0);
     glvisual = new FXGLVisual(app, VISUAL_DOUBLEBUFFER);
     canvas = new FXGLCanvas(viewPanel, glvisual, this, ID_CANVAS, LAYOUT_FILL_X | LAYOUT_FILL_Y);
 
-    auto* panelColumn = new FXVerticalFrame(mainRow, LAYOUT_FIX_WIDTH | LAYOUT_FILL_Y, 0, 0, PANEL_WIDTH, 0,
+    panelColumn = new FXVerticalFrame(mainRow, LAYOUT_FIX_WIDTH | LAYOUT_FILL_Y, 0, 0, PANEL_WIDTH, 0,
                                             PANEL_PAD, PANEL_PAD, PANEL_PAD, PANEL_PAD);
     tabBook = new FXTabBook(panelColumn, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
     // Each tab is labelled right after its page exists, as the pages are built.
+    // A page scrolls where the window is too short for it (a small screen).
+    auto page = [&](ScrollingPage*& scroller) {
+        scroller = new ScrollingPage(tabBook);
+        return new FXHorizontalFrame(scroller, PAGE_OPTS, 0, 0, 0, 0, PAGE_PAD, PAGE_PAD, PAGE_PAD, PAGE_PAD);
+    };
     controlTab = new FXTabItem(tabBook, FXString::null, nullptr, 0);
-    controlFrame = new FXHorizontalFrame(tabBook, FRAME_THICK | FRAME_RAISED, 0, 0, 0, 0, PAGE_PAD, PAGE_PAD,
-                                         PAGE_PAD, PAGE_PAD);
+    controlFrame = page(controlPage);
     controlTab->setText("Kontrola");
     viewTab = new FXTabItem(tabBook, FXString::null, nullptr, 0);
-    viewFrame = new FXHorizontalFrame(tabBook, FRAME_THICK | FRAME_RAISED, 0, 0, 0, 0, PAGE_PAD, PAGE_PAD,
-                                      PAGE_PAD, PAGE_PAD);
+    viewFrame = page(viewPage);
     viewTab->setText("Widok");
     configTab = new FXTabItem(tabBook, FXString::null, nullptr, 0);
-    configFrame = new FXHorizontalFrame(tabBook, FRAME_THICK | FRAME_RAISED, 0, 0, 0, 0, PAGE_PAD, PAGE_PAD,
-                                        PAGE_PAD, PAGE_PAD);
+    configFrame = page(configPage);
     configTab->setText("Konfiguracja");
 
     new FXToolTip(app);
@@ -265,6 +269,32 @@ void PlimoWindow::create() {
                                       WINDOW_HEIGHT, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     position(box.x, box.y, box.width, box.height);
     show(PLACEMENT_DEFAULT);  // where it stands now
+}
+
+// Lay out as usual; while the window is too short for the panel's pages, the
+// panel widens by their scroll bar, so the pages keep their 160 pixels and
+// every text its full width. The page height does not depend on the width.
+// A view too narrow for its title shows none rather than a cut one.
+void PlimoWindow::layout() {
+    FXMainWindow::layout();
+    const FXint width = PANEL_WIDTH + (pagesCut() ? controlPage->scrollBarWidth() : 0);
+    const bool titleFits = viewTitle->getDefaultWidth() <= canvas->getParent()->getWidth();
+    if (panelColumn->getWidth() == width && (viewTitle->shown() != 0) == titleFits) return;
+    panelColumn->setWidth(width);
+    for (FXWindow* title : {static_cast<FXWindow*>(viewTitle), static_cast<FXWindow*>(viewTitleRule)}) {
+        if (titleFits) title->show();
+        else title->hide();
+    }
+    FXMainWindow::layout();
+}
+
+// All pages get the same height from the tab book; the tallest decides.
+bool PlimoWindow::pagesCut() { return controlPage->cut() || viewPage->cut() || configPage->cut(); }
+
+// Each page at once, then the panel and pages placed again.
+void PlimoWindow::setPagesScroll(bool on) {
+    for (ScrollingPage* page : {controlPage, viewPage, configPage}) page->setScrolling(on);
+    layout();
 }
 
 // A window torn down while the loop still runs (tests do) must leave no chore

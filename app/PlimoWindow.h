@@ -8,6 +8,8 @@
 
 #include "ExclusiveRadioGroup.h"
 
+class ScrollingPage;
+
 /// The one main window. Owns its widgets through the toolkit's tree; the
 /// cursors belong to the application and are only borrowed.
 class PlimoWindow : public FXMainWindow {
@@ -33,7 +35,13 @@ public:
     FXCheckButton* axesCheck;
     FXRadioButton* checkerRadio;
     FXRadioButton* lines3dRadio;
+    FXLabel* viewTitle;            ///< "Widok Symulacji (OpenGL).", hidden where the view is too narrow for it
+    FXHorizontalSeparator* viewTitleRule;  ///< the groove under the title, hidden with it
+    FXVerticalFrame* panelColumn;  ///< the control panel, 160 pixels wide plus a scroll bar where cut
     FXTabBook* tabBook;
+    ScrollingPage* controlPage;    ///< the scrolling pages that hold the three frames below
+    ScrollingPage* viewPage;
+    ScrollingPage* configPage;
     FXTabItem* controlTab;
     FXHorizontalFrame* controlFrame;
     FXTabItem* viewTab;
@@ -102,6 +110,13 @@ public:
     /// below the panel and its first page), its top-left corner on the area.
     void create() override;
     ~PlimoWindow() override;
+    /// Lays out the window; a window too short for the panel's pages widens
+    /// the panel by the pages' scroll bar, so the pages keep their width, and
+    /// a view too narrow for its title goes without it.
+    void layout() override;
+    /// Lets the panel's pages scroll where the window is too short for them
+    /// (the normal state), or lays them out cut as they would be without.
+    void setPagesScroll(bool on);
 
     /// Draws the simulation view in the current mode, then the editor map if
     /// it needs drawing, its page is shown and no wall line is dragged on it.
@@ -164,6 +179,7 @@ private:
     void buildControlPage();
     void buildViewPage();
     void buildConfigPage();
+    bool pagesCut();
     void queueStep();
     void drawSimulationView();
     void drawEditorMap(void (PlimoWindow::*overlay)());

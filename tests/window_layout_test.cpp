@@ -29,6 +29,7 @@ namespace {
 
 constexpr FXint DEFAULT_WIDTH = 595;
 constexpr FXint DEFAULT_HEIGHT = 470;
+constexpr FXint PANEL_WIDTH = 160;
 /// The toolkit keeps this many pixels beside a group box's title.
 constexpr FXint GROUP_TITLE_MARGIN = 16;
 /// Between a group box's title and its first child, beside the title's height.
@@ -102,6 +103,7 @@ private:
             drainEvents();
             const std::string where = "page " + text(tabAt(page)->getText()) + ": ";
             checkTabRow(where, found);
+            checkPageWhole(page, where, found);
             checkTree(window, where, found);
         }
         checkHelpTexts(found);
@@ -135,6 +137,19 @@ private:
         if (row > tabRowRoom)
             found.push_back(where + "the tab row needs " + std::to_string(row) + " px, has " +
                             std::to_string(tabRowRoom));
+    }
+
+    // At its normal size the window shows each page whole: the page does not
+    // scroll, and the panel keeps its width (a scroll bar would widen it).
+    void checkPageWhole(FXint index, const std::string& where, std::vector<std::string>& found) {
+        if (auto* page = dynamic_cast<FXScrollWindow*>(pageAt(index))) {
+            const FXint needed = page->contentWindow()->getDefaultHeight();
+            if (needed > page->getHeight())
+                found.push_back(where + "the page needs " + std::to_string(needed) + " px of height, has " +
+                                std::to_string(page->getHeight()) + ": it scrolls");
+        }
+        const FXint panel = window->tabBook->getParent()->getWidth();
+        if (panel != PANEL_WIDTH) found.push_back(where + "the panel is " + std::to_string(panel) + " px wide");
     }
 
     // Every shown widget under `parent`: its text whole, itself inside the parent.
@@ -256,15 +271,15 @@ TEST(WindowLayout, TheFittingFaceCarriesEveryPolishLetter) {
 
 // The check sees what users saw in the wide default face: the tab row
 // overflows, both instructions of the editor map are cut, "Powiększenie."
-// and "Wektory XYZ" fall out of the page, "Informacje..." out of its group,
-// the help of "Kratka 3D" is cut.
+// and "Informacje..." fall out of their groups, the "Widok" page is taller
+// than the window and would scroll, the help of "Kratka 3D" is cut.
 TEST(WindowLayout, TheWideDefaultFontIsCaught) {
     ASSERT_TRUE(installed("DejaVu Sans"));
     FitCheck check(WIDE_DEFAULT_FONT);
     const auto misfits = check.misfits();
     for (const char* fault : {"the tab row needs", "\"Brzegi - Lewy Klawisz Myszy\" needs",
                               "\"Źródła - Prawy Klawisz Myszy\" needs", "\"Powiększenie.\" spans y",
-                              "\"Wektory XYZ\" spans y",
+                              "page Widok: the page needs",
                               "\"Informacje...\" spans y", "help of \"Kratka 3D\""})
         EXPECT_TRUE(mentions(misfits, fault)) << fault << " not found in:\n" << joined(misfits);
 }

@@ -183,7 +183,7 @@ unsigned long shownPixel(FXWindow* window, FXint x, FXint y) {
 // Opens the map's tab and waits until it is laid out and painted.
 void showMapTab(PlimoWindow* window) {
     window->tabBook->setCurrent(2);
-    ASSERT_TRUE(runEventLoopUntil([&] { return window->configFrame->shown() != 0; }, 10000));
+    ASSERT_TRUE(runEventLoopUntil([&] { return window->configFrame->getParent()->shown() != 0; }, 10000));
     runEventLoopFor(100);
 }
 

@@ -3,6 +3,8 @@
 #include "WindowPlacement.h"
 #include "window_fixture.h"
 
+#include <vector>
+
 namespace {
 
 constexpr FXint WIDTH = 595, HEIGHT = 470;       // the window's own area when there is room
@@ -38,19 +40,51 @@ TEST(WindowPlacement, FramedWindowFitsTheWorkAreaOrKeepsItsCornerThere) {
     }
 }
 
-// Squeezed to the least size, the panel keeps its width and every button of
-// the first page stays inside the window.
-TEST_F(WindowTest, ShrunkToTheLeastSizeThePanelKeepsItsWidthAndFirstPage) {
+// Squeezed to the least size, the pages scroll: the panel keeps its 160
+// pixels beside their scroll bar, the first page shows its buttons, and on
+// every page the last control scrolls into view, its page as wide as in a
+// window that shows every page whole. The view, too narrow for its title,
+// goes without it.
+TEST_F(WindowTest, ShrunkToTheLeastSizeThePagesScrollAndKeepTheirWidth) {
+    FXWindow* const lastControls[] = {window->aboutButton, window->axesCheck, window->pulsationCheck};
+    const FXint pages = window->tabBook->numChildren() / 2;
+    auto pageAt = [&](FXint i) { return dynamic_cast<FXScrollWindow*>(window->tabBook->childAtIndex(2 * i + 1)); };
+    window->resize(700, 600);  // every page whole, even in the tests' font
+    drainEvents();
+    EXPECT_TRUE(window->viewTitle->shown());
+    std::vector<FXint> wholeWidths;
+    for (FXint i = 0; i < pages; ++i) {
+        ASSERT_NE(pageAt(i), nullptr);
+        wholeWidths.push_back(pageAt(i)->contentWindow()->getWidth());
+    }
+
     window->resize(MIN_WIDTH, MIN_HEIGHT);
     drainEvents();
     FXWindow* panel = window->tabBook->getParent();
-    EXPECT_EQ(panel->getWidth(), 160);
+    const FXint bar = pageAt(0)->verticalScrollBar()->getDefaultWidth();
+    EXPECT_EQ(panel->getWidth(), 160 + bar);
     EXPECT_EQ(panel->getX() + panel->getWidth(), MIN_WIDTH);
     EXPECT_GT(window->canvas->getWidth(), 0);
+    EXPECT_FALSE(window->viewTitle->shown());
     for (FXButton* button : {window->startButton, window->pauseButton, window->exitButton, window->aboutButton}) {
         FXint x = 0, y = 0;
         button->translateCoordinatesTo(x, y, window, 0, button->getHeight());
         EXPECT_LE(y, window->statusbar->getY()) << button->getText().text();
+    }
+    for (FXint i = 0; i < pages; ++i) {
+        SCOPED_TRACE(i);
+        window->tabBook->setCurrent(i);
+        ASSERT_TRUE(runEventLoopUntil([&] { return pageAt(i)->shown() != 0; }, 10000));
+        drainEvents();
+        FXScrollWindow* page = pageAt(i);
+        EXPECT_EQ(page->contentWindow()->getWidth(), wholeWidths[i]);
+        page->setPosition(0, -page->contentWindow()->getHeight());  // as far down as it goes
+        drainEvents();
+        FXint x = 0, top = 0, bottom = 0;
+        lastControls[i]->translateCoordinatesTo(x, top, page, 0, 0);
+        lastControls[i]->translateCoordinatesTo(x, bottom, page, 0, lastControls[i]->getHeight());
+        EXPECT_GE(top, 0);
+        EXPECT_LE(bottom, page->getHeight());
     }
 }
 

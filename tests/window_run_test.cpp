@@ -86,7 +86,11 @@ TEST_F(WindowTest, ControlsStartAsTheSettingsSay) {
     EXPECT_FALSE(window->autoRotateCheck->getCheck());
 }
 
+// From a size that shows every page whole (the tests' font is taller than
+// the program's), a larger window grows the simulation view only.
 TEST_F(WindowTest, ResizingChangesOnlyTheSimulationView) {
+    window->resize(700, 600);
+    drainEvents();
     const FXint canvasWidth = window->canvas->getWidth(), canvasHeight = window->canvas->getHeight();
     EXPECT_EQ(window->tabBook->getParent()->getWidth(), 160);
     EXPECT_EQ(window->editCanvas->getWidth(), 140);
@@ -97,15 +101,21 @@ TEST_F(WindowTest, ResizingChangesOnlyTheSimulationView) {
     EXPECT_EQ(window->tabBook->getParent()->getWidth(), 160);
     EXPECT_EQ(window->editCanvas->getWidth(), 140);
     EXPECT_EQ(window->editCanvas->getHeight(), 140);
-    EXPECT_EQ(window->canvas->getWidth(), canvasWidth + 205);
-    EXPECT_EQ(window->canvas->getHeight(), canvasHeight + 170);
+    EXPECT_EQ(window->canvas->getWidth(), canvasWidth + 100);
+    EXPECT_EQ(window->canvas->getHeight(), canvasHeight + 40);
 
-    ASSERT_TRUE(window->canvas->makeCurrent());
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    window->canvas->makeNonCurrent();
-    EXPECT_EQ(viewport[2], window->canvas->getWidth());
-    EXPECT_EQ(viewport[3], window->canvas->getHeight());
+    // The canvas hears of its new size from the server, after the window's
+    // own resize has come back: wait for that rather than for one pass.
+    GLint viewport[4] = {0, 0, 0, 0};
+    auto viewportFollowed = [&] {
+        if (!window->canvas->makeCurrent()) return false;
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        window->canvas->makeNonCurrent();
+        return viewport[2] == window->canvas->getWidth() && viewport[3] == window->canvas->getHeight();
+    };
+    EXPECT_TRUE(runEventLoopUntil(viewportFollowed, 10000))
+        << "viewport " << viewport[2] << "x" << viewport[3] << ", canvas " << window->canvas->getWidth() << "x"
+        << window->canvas->getHeight();
 }
 
 TEST_F(WindowTest, RunsFromTheStartWithStartDisabled) {
@@ -191,7 +201,7 @@ TEST_F(WindowTest, FramesOfACanvasWithNoAreaAreSkipped) {
         }
     }
     window->tabBook->setCurrent(2);  // the map's page: shown, so a map with an area is drawn
-    ASSERT_TRUE(runEventLoopUntil([&] { return window->configFrame->shown() != 0; }, 10000));
+    ASSERT_TRUE(runEventLoopUntil([&] { return window->configFrame->getParent()->shown() != 0; }, 10000));
     const FXuint framesBefore = window->editorMapFrames;
     window->editorMapChanged();
     window->redrawViews();

@@ -3,9 +3,12 @@
 # so that its frame fits the screen: the title bar and every button of the
 # panel can be reached ("Wyjście" is clicked and must end the program with 0),
 # the panel keeps its 160 pixels and the view takes what is left; along a side
-# where it fits the window stays centred at its own size. Each screen is a
-# private Xvfb; some run a light window manager (openbox), which frames the
-# window with a title bar and borders.
+# where it fits the window stays centred at its own size. A window shorter
+# than its pages lets them scroll, the scroll bar beside the 160 pixels: the
+# end of "Konfiguracja" is scrolled to with the wheel and "Czyść" clicked
+# there must empty the map. Each screen is a private Xvfb; some run a light
+# window manager (openbox), which frames the window with a title bar and
+# borders.
 #
 #   small_screen.sh PLIMO CLOSE_REQUEST
 set -euo pipefail
@@ -14,6 +17,8 @@ plimo=$1
 
 window_width=595 window_height=470
 panel_width=160
+scrollbar_width=15  # the toolkit's scroll bars
+wheel_clicks=40     # more than any page needs to reach its end
 screen_timeout=10   # seconds for a private Xvfb, or its window manager, to be ready
 exit_timeout=15     # seconds for the program to end after "Wyjście"
 
@@ -77,6 +82,44 @@ frame_extents() {
     IFS=, read -r FRAME_L FRAME_R FRAME_T FRAME_B <<<"${values:-0,0,0,0}"
 }
 
+# Shows "Konfiguracja", scrolls it to its end with the wheel over its scroll
+# bar, finds "Czyść" below the map (the white top edge of the button, the
+# first row of it under the map's floor) and checks that a click there
+# empties the part of the map still shown. SHIFT is where this window's panel
+# stands against the full-size window's.
+clear_at_page_end() {
+    local shift=$1 y mark_w mark_h mark_x mark_y floor_top= floor_bottom= edge= args=() counts
+    IFS='x+' read -r mark_w mark_h mark_x mark_y <<<"$KONFIGURACJA_MARK"
+    click $(( TAB_KONFIGURACJA[0] + shift )) "${TAB_KONFIGURACJA[1]}"
+    pointer_to $(( WIN_W - 1 - scrollbar_width / 2 )) $(( WIN_H / 2 ))
+    xdotool click --repeat "$wheel_clicks" --delay 10 5
+    sleep 0.5
+    shot "$E2E_TMP/page_end.png"
+    for ((y = 0; y < WIN_H; y++)); do
+        args+=("${mark_w}x1+$(( mark_x + shift ))+$y" white 3% "${mark_w}x1+$(( mark_x + shift ))+$y" "$EDITOR_FLOOR" 4%)
+    done
+    read -ra counts <<<"$(count_colours "$E2E_TMP/page_end.png" "${args[@]}")"
+    for ((y = 0; y < WIN_H; y++)); do
+        if [ "${counts[2 * y + 1]}" -gt $(( mark_w / 2 )) ]; then
+            [ -n "$floor_top" ] || floor_top=$y
+            floor_bottom=$y
+        fi
+    done
+    [ -n "$floor_top" ] || fail "no part of the editor map at the end of \"Konfiguracja\""
+    for ((y = floor_bottom + 1; y < WIN_H; y++)); do
+        if [ "${counts[2 * y]}" -gt "$KONFIGURACJA_MARK_MIN" ]; then edge=$y; break; fi
+    done
+    [ -n "$edge" ] || fail "\"Czyść\" not shown at the end of \"Konfiguracja\""
+    local map_part="$EDITOR_SIZE"x$(( floor_bottom - floor_top + 1 ))+$(( EDITOR_X + shift ))+$floor_top
+    [ "$(count_colour "$E2E_TMP/page_end.png" "$map_part" "$EDITOR_WALL" 4%)" -gt 0 ] \
+        || fail "no wall of the built-in scene on the map's part shown"
+    click $(( BUTTON_CZYSC[0] + shift )) $(( edge + BUTTON_CZYSC[1] - mark_y ))
+    map_cleared() { [ "$(window_counts "$map_part" "$EDITOR_WALL" 4%)" -eq 0 ]; }
+    wait_until 5 map_cleared || fail "\"Czyść\" at the end of \"Konfiguracja\" left the walls"
+    echo "\"Czyść\" reached at y $(( edge + BUTTON_CZYSC[1] - mark_y )) and the map emptied"
+    click $(( TAB_KONTROLA[0] + shift )) "${TAB_KONTROLA[1]}"
+}
+
 # screen, window manager, expected window (its own area: left top width height;
 # "fit" where it is the screen less the frame, left and top just inside the frame)
 cases=(
@@ -112,10 +155,14 @@ for row in "${cases[@]}"; do
     [ $((WIN_X - FRAME_L)) -ge 0 ] && [ $((WIN_Y - FRAME_T)) -ge 0 ] \
         && [ $((WIN_X + WIN_W + FRAME_R)) -le "$screen_width" ] && [ $((WIN_Y + WIN_H + FRAME_B)) -le "$screen_height" ] \
         || fail "$screen, $wm: the frame leaves the screen"
-    # The panel stands at the window's right edge at its full width: its
-    # controls sit as far from that edge as in the full-size window.
-    exit_x=$(( WIN_W - (window_width - BUTTON_WYJSCIE[0]) ))
-    [ "$exit_x" -ge $((WIN_W - panel_width)) ] || fail "$screen, $wm: \"Wyjście\" outside the panel"
+    # The panel stands at the window's right edge at its full width, with its
+    # pages' scroll bar beside it where the window is shorter than the full
+    # size: its controls sit that much further from the edge.
+    scrolls=$(( WIN_H < window_height ? 1 : 0 ))
+    shift=$(( WIN_W - window_width - scrolls * scrollbar_width ))
+    [ "$scrolls" -eq 0 ] || clear_at_page_end "$shift"
+    exit_x=$(( BUTTON_WYJSCIE[0] + shift ))
+    [ "$exit_x" -ge $((WIN_W - panel_width - scrolls * scrollbar_width)) ] || fail "$screen, $wm: \"Wyjście\" outside the panel"
     click "$exit_x" "${BUTTON_WYJSCIE[1]}"
     code=0
     wait_exit "$exit_timeout" || code=$?
