@@ -174,9 +174,9 @@ bool windowDestroyed(FXWindow* window);
 /// give a text the width its font measures, and a group box cuts its title
 /// there. On X the toolkit's own font (Xft measures what it draws). On
 /// Windows the toolkit measures with GetTextExtentPoint32, which under Wine
-/// gives other advances than Wine draws bilevel text with (a text 7 % wider
-/// than measured at 10 pixels in Liberation Sans); there the font also sums
-/// the bilevel glyphs' advances and answers the larger width.
+/// gives other advances than Wine draws bilevel text with ("Typ wizualizacji"
+/// in Liberation Sans at 10 pixels: 70 measured, 77 drawn); there the font
+/// also sums the bilevel glyphs' advances and answers the larger width.
 std::unique_ptr<FXFont> newTextFont(FXApp& app, const FXString& description);
 
 /// Makes `description` the application's normal font, measured as
