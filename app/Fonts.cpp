@@ -1,5 +1,7 @@
 #include "Fonts.h"
 
+#include "Platform.h"
+
 #include <cstdio>
 
 const char FITTING_NORMAL_FONT[] = "Liberation Sans,75";
@@ -93,16 +95,16 @@ struct Trial {
 
 Trial tryFont(FXApp& app, const FXString& description, const PanelMeasure& measure) {
     Trial trial;
-    FXFont font(&app, description);
+    const std::unique_ptr<FXFont> font = newTextFont(app, description);  // measured as the normal font will be
     try {
-        font.create();
+        font->create();
     } catch (const FXFontException&) {
         return trial;
     }
-    trial.face = drawnFace(font);
+    trial.face = drawnFace(*font);
     trial.usable = true;
-    for (FXwchar letter : POLISH_LETTERS) trial.usable = trial.usable && font.hasChar(letter);
-    if (trial.usable) trial.fit = measure(app, font);
+    for (FXwchar letter : POLISH_LETTERS) trial.usable = trial.usable && font->hasChar(letter);
+    if (trial.usable) trial.fit = measure(app, *font);
     return trial;
 }
 
@@ -183,7 +185,7 @@ FontChoice chooseNormalFont(FXApp& app, const PanelMeasure& measure) {
 // Chosen before the widgets take the normal font and before it is created.
 FontChoice useFittingNormalFont(FXApp& app) {
     const FontChoice choice = chooseNormalFont(app);
-    app.getNormalFont()->setFont(choice.font);
+    useNormalFont(app, choice.font);
     if (!choice.note.empty()) std::fprintf(stderr, "%s\n", choice.note.text());
     return choice;
 }

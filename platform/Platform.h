@@ -6,6 +6,7 @@
 
 #include <fx.h>
 
+#include <memory>
 #include <string>
 
 /// The window systems, for texts written for one of them.
@@ -178,6 +179,23 @@ void quietDeadWindowErrors(FXApp* app);
 /// client destroyed it has already arrived but the toolkit has not handled it
 /// yet. Reads what has arrived without waiting; nothing is taken off the queue.
 bool windowDestroyed(FXWindow* window);
+
+// ---- Text widths ----
+
+/// A font of `description` (a toolkit font description), not yet created,
+/// that measures every text at least as wide as the system draws it; widgets
+/// give a text the width its font measures, and a group box cuts its title
+/// there. On X the toolkit's own font (Xft measures what it draws). On
+/// Windows the toolkit measures with GetTextExtentPoint32, which under Wine
+/// gives other advances than Wine draws bilevel text with ("Typ wizualizacji"
+/// in Liberation Sans at 10 pixels: 70 measured, 77 drawn); there the font
+/// also sums the bilevel glyphs' advances and answers the larger width.
+std::unique_ptr<FXFont> newTextFont(FXApp& app, const FXString& description);
+
+/// Makes `description` the application's normal font, measured as
+/// newTextFont measures. Call after `init`, before the widgets take the
+/// normal font and before it is created.
+void useNormalFont(FXApp& app, const FXString& description);
 
 // ---- Showing a start-up failure ----
 

@@ -2,7 +2,8 @@
 # Windows' display scaling 100, 125 and 150 %. Wine treats every program as
 # dpi-aware, so the toolkit's fonts grow there while the panel keeps its 160
 # pixels: layout_check.exe chooses the normal font as plimo.exe does, shows the
-# main window, measures every text and fails if one is cut.
+# main window, measures every text, looks for each on the screen as drawn, and
+# fails if one is cut.
 
 LAYOUT_DPIS=(96 120 144)
 # Where Windows keeps the user's dpi. Wine 8 honours it, and also

@@ -136,7 +136,7 @@ polish_letters() {
             fail "$name: $ref differs from the reference in ${off%% *} pixels (see $shots/$name-$ref)"
     done
 }
-LETTER_CROPS=(wyjscie.png=60x16+466+111 ogolne.png=92x14+448+30)  # window-relative, as Wine lays it out
+LETTER_CROPS=(wyjscie.png=60x16+467+107 ogolne.png=92x16+446+25)  # window-relative, as Wine lays it out
 LETTER_PIXELS=20   # antialiasing may move a few; a lost or wrong letter moves far more
 
 step "start-up failures in a message box (tests/windows/failures.sh)"
