@@ -133,8 +133,8 @@ PlimoWindow::PlimoWindow(FXApp* app)
     glvisual = new FXGLVisual(app, VISUAL_DOUBLEBUFFER);
     canvas = new FXGLCanvas(viewPanel, glvisual, this, ID_CANVAS, LAYOUT_FILL_X | LAYOUT_FILL_Y);
 
-    panelColumn = new FXVerticalFrame(mainRow, LAYOUT_FIX_WIDTH | LAYOUT_FILL_Y, 0, 0, PANEL_WIDTH, 0,
-                                            PANEL_PAD, PANEL_PAD, PANEL_PAD, PANEL_PAD);
+    panelColumn = new FXVerticalFrame(mainRow, LAYOUT_FIX_WIDTH | LAYOUT_FILL_Y, 0, 0, PANEL_WIDTH, 0, PANEL_PAD,
+                                      PANEL_PAD, PANEL_PAD, PANEL_PAD);
     tabBook = new FXTabBook(panelColumn, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
     // Each tab is labelled right after its page exists, as the pages are built.
     // A page scrolls where the window is too short for it (a small screen).

@@ -256,11 +256,12 @@ map_point() { echo $(( EDITOR_X + $1 )) $(( EDITOR_Y + $2 )); }
 
 # Prints where the editor map is in the window (140x140+X+Y), found by its
 # floor colour right of the simulation view, whose 3-D floor may come close.
+# Until the page shows there is no floor, which convert reports as a warning.
 editor_map_geometry() {
     local box
     shot "$E2E_TMP/map-find.png"
     box=$(convert "$E2E_TMP/map-find.png" -crop "+$MAP_SEARCH_X+0" +repage -alpha off \
-          -fuzz 4% -fill black +opaque "$EDITOR_FLOOR" -format '%@' info:)
+          -fuzz 4% -fill black +opaque "$EDITOR_FLOOR" -format '%@' info: 2>/dev/null)
     [ "${box%%+*}" = "${EDITOR_SIZE}x${EDITOR_SIZE}" ] || return 1
     local x=${box#*+}
     echo "${EDITOR_SIZE}x${EDITOR_SIZE}+$(( ${x%+*} + MAP_SEARCH_X ))+${x#*+}"
