@@ -115,7 +115,8 @@ public:
     /// a view too narrow for its title goes without it.
     void layout() override;
     /// Lets the panel's pages scroll where the window is too short for them
-    /// (the normal state), or lays them out cut as they would be without.
+    /// (the normal state), or has them laid out cut as they would be without;
+    /// either takes effect at the next layout.
     void setPagesScroll(bool on);
 
     /// Draws the simulation view in the current mode, then the editor map if

@@ -82,6 +82,9 @@ frame_extents() {
     IFS=, read -r FRAME_L FRAME_R FRAME_T FRAME_B <<<"${values:-0,0,0,0}"
 }
 
+# No wall of the editor map in window region GEOM as the screen shows it now.
+no_wall_in() { [ "$(window_counts "$1" "$EDITOR_WALL" 4%)" -eq 0 ]; }
+
 # Shows "Konfiguracja", scrolls it to its end with the wheel over its scroll
 # bar, finds "Czyść" below the map (the white top edge of the button, the
 # first row of it under the map's floor) and checks that a click there
@@ -114,8 +117,7 @@ clear_at_page_end() {
     [ "$(count_colour "$E2E_TMP/page_end.png" "$map_part" "$EDITOR_WALL" 4%)" -gt 0 ] \
         || fail "no wall of the built-in scene on the map's part shown"
     click $(( BUTTON_CZYSC[0] + shift )) $(( edge + BUTTON_CZYSC[1] - mark_y ))
-    map_cleared() { [ "$(window_counts "$map_part" "$EDITOR_WALL" 4%)" -eq 0 ]; }
-    wait_until 5 map_cleared || fail "\"Czyść\" at the end of \"Konfiguracja\" left the walls"
+    wait_until 5 no_wall_in "$map_part" || fail "\"Czyść\" at the end of \"Konfiguracja\" left the walls"
     echo "\"Czyść\" reached at y $(( edge + BUTTON_CZYSC[1] - mark_y )) and the map emptied"
     click $(( TAB_KONTROLA[0] + shift )) "${TAB_KONTROLA[1]}"
 }
