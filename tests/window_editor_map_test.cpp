@@ -44,7 +44,8 @@ protected:
 
     void showPage(int page) {
         window->tabBook->setCurrent(page);
-        FXWindow* frame = page == CONFIG_PAGE ? window->configFrame : window->controlFrame;
+        // The tab book shows and hides the scrolling page that holds the frame.
+        FXWindow* frame = (page == CONFIG_PAGE ? window->configFrame : window->controlFrame)->getParent();
         ASSERT_TRUE(runEventLoopUntil([&] { return frame->shown() != 0; }, 10000));
         runEventLoopFor(100);
     }
