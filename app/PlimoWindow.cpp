@@ -324,9 +324,11 @@ long PlimoWindow::onDestroyed(FXObject* sender, FXSelector selector, void* event
     return 1;
 }
 
-// Keep the simulation view's viewport on the whole canvas; the next frame shows it.
+// Keep the simulation view's viewport on the whole canvas; the next frame shows
+// it. Not on a canvas another client destroyed: as in drawing, Mesa would size
+// its buffers from garbage, for seconds, while older resizes are worked off.
 long PlimoWindow::onViewConfigure(FXObject*, FXSelector, void*) {
-    if (canvas->makeCurrent()) {
+    if (!windowDestroyed(canvas) && canvas->makeCurrent()) {
         glViewport(0, 0, canvas->getWidth(), canvas->getHeight());
         canvas->makeNonCurrent();
     }
