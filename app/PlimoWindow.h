@@ -182,6 +182,7 @@ private:
     void buildConfigPage();
     bool pagesCut();
     void queueStep();
+    void showRunState();
     void drawSimulationView();
     void drawEditorMap(void (PlimoWindow::*overlay)());
     void redrawIfPaused();

@@ -44,6 +44,7 @@ void PlimoWindow::queueStep() {
 long PlimoWindow::onCmdStart(FXObject*, FXSelector, void*) {
     running = 1;
     queueStep();
+    showRunState();
     return 1;
 }
 
@@ -53,7 +54,21 @@ long PlimoWindow::onCmdPause(FXObject*, FXSelector, void*) {
         getApp()->removeChore(this, ID_CHORE);
         chore = FALSE;
     }
+    showRunState();
     return 1;
+}
+
+// The buttons take the new state at once: a disabled button ignores its hot
+// key, so Alt+P pressed right after Start would be lost until the next idle
+// update reaches it.
+void PlimoWindow::showRunState() {
+    if (running) {
+        startButton->disable();
+        pauseButton->enable();
+    } else {
+        startButton->enable();
+        pauseButton->disable();
+    }
 }
 
 // Start can be pressed only while paused.

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -157,6 +159,43 @@ TEST_F(WindowTest, PauseThenStartResumesFromTheSameFieldAndPhase) {
     ASSERT_EQ(phase, sourcePhase);
     EXPECT_EQ(std::memcmp(replay.displacement, waveField.displacement, sizeof replay.displacement), 0);
     EXPECT_EQ(std::memcmp(replay.velocity, waveField.velocity, sizeof replay.velocity), 0);
+}
+
+// Alt+P and the clicks take effect from the very next event, with no idle
+// pass (and so no update message) between them: a disabled button would
+// ignore them. Each row is one quick sequence, pressed without a pause.
+TEST_F(WindowTest, StartAndPauseAnswerTheNextEventAtOnce) {
+    updateControls();  // the buttons as after start-up: Pause enabled
+    auto altP = [&] {
+        FXEvent event{};
+        event.code = KEY_p;
+        event.state = ALTMASK;
+        window->handle(window, FXSEL(SEL_KEYPRESS, 0), &event);
+        window->handle(window, FXSEL(SEL_KEYRELEASE, 0), &event);
+    };
+    auto startClick = [&] { click(window->startButton); };
+    auto pauseClick = [&] { click(window->pauseButton); };
+    struct Row {
+        const char* name;
+        std::vector<std::function<void()>> presses;
+        int running;  ///< expected at the end
+    };
+    const Row rows[] = {
+        {"Pauza, Start.", {pauseClick, startClick}, 1},
+        {"Pauza, Start., Alt+P", {pauseClick, startClick, altP}, 0},
+        {"Alt+P, Start., Alt+P, Start.", {altP, startClick, altP, startClick}, 1},
+    };
+    for (const Row& row : rows) {
+        for (const auto& press : row.presses) press();
+        EXPECT_EQ(window->running, row.running) << row.name;
+        EXPECT_EQ(testApp()->hasChore(window, PlimoWindow::ID_CHORE), row.running == 1) << row.name;
+        EXPECT_EQ(window->startButton->isEnabled(), row.running == 0) << row.name;
+        EXPECT_EQ(window->pauseButton->isEnabled(), row.running == 1) << row.name;
+        // Back to running with the buttons updated, for the next row.
+        window->handle(window->startButton, FXSEL(SEL_COMMAND, PlimoWindow::ID_START), nullptr);
+        updateControls();
+    }
+    pause();
 }
 
 TEST_F(WindowTest, SpinCountsOneToThreeSixtyThenOne) {

@@ -47,4 +47,46 @@ step "Alt+P pauses as well"
 hot_key alt+p
 wait_until 5 paused || fail "Alt+P did not pause"
 expect_still "after Alt+P"
+
+# A click at window-relative X, Y followed at once, in the same xdotool
+# command, by KEYS: nothing idles in between.
+click_then_key() {
+    xdotool mousemove --sync $((WIN_X + $1)) $((WIN_Y + $2)) click 1 key "$3"
+}
+
+# Two clicks, one right after the other, in the same xdotool command.
+click_click() {
+    xdotool mousemove --sync $((WIN_X + $1)) $((WIN_Y + $2)) click 1 \
+        mousemove --sync $((WIN_X + $3)) $((WIN_Y + $4)) click 1
+}
+
+# Returns once the program has handled all input sent so far: it handles
+# events in order, so a tab switch shown on screen comes after them.
+input_handled() {
+    show_tab WIDOK
+    show_tab KONTROLA
+}
+
+rounds=5   # quick sequences of each kind; each must take every press
+step "\"Start.\" then Alt+P at once, $rounds times: each Alt+P pauses"
+xdotool windowfocus --sync "$PLIMO_WIN"
+for ((k = 1; k <= rounds; k++)); do
+    click_then_key "${BUTTON_START[@]}" alt+p
+    input_handled
+    paused || fail "round $k: Alt+P right after \"Start.\" was ignored"
+    expect_still "round $k: Alt+P right after \"Start.\""
+done
+
+step "\"Pauza\" then \"Start.\" at once, $rounds times: each Start runs"
+for ((k = 1; k <= rounds; k++)); do
+    click "${BUTTON_START[@]}"
+    wait_until 5 not paused || fail "round $k: \"Start.\" did not run"
+    click_click "${BUTTON_PAUZA[@]}" "${BUTTON_START[@]}"
+    input_handled
+    not paused || fail "round $k: \"Start.\" right after \"Pauza\" was ignored"
+    shot "$E2E_TMP/before.png"
+    wait_until "$motion" view_moved_from "$E2E_TMP/before.png" || fail "round $k: the view stood still"
+    hot_key alt+p
+    wait_until 5 paused || fail "round $k: Alt+P did not pause"
+done
 echo "run_pause: ok"
