@@ -18,6 +18,12 @@ public:
     /// A page of `tabBook`, after its tab item.
     explicit ScrollingPage(FXComposite* tabBook);
 
+    /// Creates the page and its content, and lets the wheel scroll the page
+    /// wherever it turns over it: over the content's frames and separators
+    /// too, which take no input of their own, as over its labels. A control
+    /// that handles the wheel itself (a dial) keeps it.
+    void create() override;
+
     /// The content's own width, pixels: the tab book is sized for the whole
     /// page, not for a scroll bar.
     FXint getDefaultWidth() override;

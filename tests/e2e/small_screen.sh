@@ -5,6 +5,7 @@
 # the panel keeps its 160 pixels and the view takes what is left; along a side
 # where it fits the window stays centred at its own size. A window shorter
 # than its pages lets them scroll, the scroll bar beside the 160 pixels: the
+# wheel in the blank beside the dials of "Widok" must scroll that page; the
 # end of "Konfiguracja" is scrolled to with the wheel and "Czyść" clicked
 # there must empty the map. Each screen is a private Xvfb; some run a light
 # window manager (openbox), which frames the window with a title bar and
@@ -46,7 +47,7 @@ stop_server() {
 start_screen() {
     local number_file="$E2E_TMP/display"
     : >"$number_file"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
     XVFB_PID=$!
     wait_until "$screen_timeout" test -s "$number_file" || fail "no Xvfb for a $1 screen"
     export DISPLAY=":$(head -1 "$number_file")"
@@ -122,6 +123,33 @@ clear_at_page_end() {
     click $(( TAB_KONTROLA[0] + shift )) "${TAB_KONTROLA[1]}"
 }
 
+# Shows "Widok" and turns the wheel three clicks in the blank beside its dials
+# (left of the scroll bar, half-way down; the dials stand at the page's left):
+# the page must scroll there as it does over its labels. SHIFT as above.
+wheel_beside_dials() {
+    local shift=$1 x=$(( WIN_W - scrollbar_width - 20 )) y=$(( WIN_H / 2 ))
+    local page="${panel_width}x$(( WIN_H / 2 ))+$(( WIN_W - scrollbar_width - panel_width ))+$(( WIN_H / 4 ))"
+    local mark_w mark_h mark_x mark_y
+    IFS='x+' read -r mark_w mark_h mark_x mark_y <<<"$WIDOK_MARK"
+    click $(( TAB_WIDOK[0] + shift )) "${TAB_WIDOK[1]}"
+    wait_until 10 widok_shown "${mark_w}x$mark_h+$(( mark_x + shift ))+$mark_y" || fail "\"Widok\" not shown"
+    pointer_to "$x" "$y"
+    shot "$E2E_TMP/beside_dials.png"
+    xdotool click --repeat 3 --delay 10 5
+    wait_until 10 page_moved "$page" || fail "the wheel beside the dials at ($x, $y) did not scroll \"Widok\""
+    echo "\"Widok\" scrolled by the wheel beside the dials at ($x, $y)"
+    click $(( TAB_KONTROLA[0] + shift )) "${TAB_KONTROLA[1]}"
+}
+
+# The page "Widok" is shown: the inside of "Model 3D" at MARK is white.
+widok_shown() { [ "$(window_counts "$1" white 3%)" -gt "$WIDOK_MARK_MIN" ]; }
+
+# The part PAGE of the panel no longer looks as on beside_dials.png.
+page_moved() {
+    shot "$E2E_TMP/wheeled.png"
+    [ "$(differing "$E2E_TMP/beside_dials.png" "$E2E_TMP/wheeled.png" "$1")" -gt 0 ]
+}
+
 # screen, window manager, expected window (its own area: left top width height;
 # "fit" where it is the screen less the frame, left and top just inside the frame)
 cases=(
@@ -162,6 +190,7 @@ for row in "${cases[@]}"; do
     # size: its controls sit that much further from the edge.
     scrolls=$(( WIN_H < window_height ? 1 : 0 ))
     shift=$(( WIN_W - window_width - scrolls * scrollbar_width ))
+    [ "$scrolls" -eq 0 ] || wheel_beside_dials "$shift"
     [ "$scrolls" -eq 0 ] || clear_at_page_end "$shift"
     exit_x=$(( BUTTON_WYJSCIE[0] + shift ))
     [ "$exit_x" -ge $((WIN_W - panel_width - scrolls * scrollbar_width)) ] || fail "$screen, $wm: \"Wyjście\" outside the panel"
