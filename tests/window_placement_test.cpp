@@ -18,31 +18,63 @@ constexpr FXint MIN_WIDTH = 220, MIN_HEIGHT = 215;
 
 struct PlacementCase {
     const char* name;
+    WorkArea screen;
     WorkArea area;
     FrameExtents frame;
     WindowBox expected;
 };
 
-TEST(WindowPlacement, FramedWindowFitsTheWorkAreaOrKeepsItsCornerThere) {
+constexpr WorkArea XGA{0, 0, 1024, 768};        // the classroom projector's screen
+constexpr FrameExtents OPENBOX{1, 1, 20, 5};    // openbox's frame: borders and a title bar
+constexpr FXint HUGE_EXTENT = 2147483647;       // the largest a liar can say, as an int
+
+TEST(WindowPlacement, FramedWindowFitsTheWorkAreaAndAlwaysTheScreen) {
     const PlacementCase cases[] = {
-        {"large screen, no frame: centred", {0, 0, 1024, 768}, {0, 0, 0, 0}, {214, 149, 595, 470}},
-        {"large screen, framed: the frame centred", {0, 0, 1024, 768}, {1, 1, 20, 4}, {214, 157, 595, 470}},
-        {"panel at the top: centred below it", {0, 30, 1024, 738}, {1, 1, 20, 4}, {214, 172, 595, 470}},
-        {"640x480, framed: shorter by the frame", {0, 0, 640, 480}, {1, 1, 20, 4}, {22, 20, 595, 456}},
-        {"320x240, framed: narrower and shorter", {0, 0, 320, 240}, {1, 1, 20, 4}, {1, 20, 318, 216}},
-        {"320x240, no frame", {0, 0, 320, 240}, {0, 0, 0, 0}, {0, 0, 320, 240}},
-        {"800x300, no frame: centred across", {0, 0, 800, 300}, {0, 0, 0, 0}, {102, 0, 595, 300}},
-        {"400x600, no frame: centred down", {0, 0, 400, 600}, {0, 0, 0, 0}, {0, 65, 400, 470}},
-        {"smaller than the least: corner kept", {10, 20, 150, 100}, {2, 2, 18, 2}, {12, 38, 220, 215}},
-        {"area off the origin", {100, 50, 300, 200}, {0, 0, 0, 0}, {100, 50, 300, 215}},
+        {"large screen, no frame: centred", XGA, XGA, {0, 0, 0, 0}, {214, 149, 595, 470}},
+        {"large screen, framed: the frame centred", XGA, XGA, {1, 1, 20, 4}, {214, 157, 595, 470}},
+        {"panel at the top: centred below it", XGA, {0, 30, 1024, 738}, {1, 1, 20, 4}, {214, 172, 595, 470}},
+        {"640x480, framed: shorter by the frame", {0, 0, 640, 480}, {0, 0, 640, 480}, {1, 1, 20, 4},
+         {22, 20, 595, 456}},
+        {"320x240, framed: narrower and shorter", {0, 0, 320, 240}, {0, 0, 320, 240}, {1, 1, 20, 4},
+         {1, 20, 318, 216}},
+        {"320x240, no frame", {0, 0, 320, 240}, {0, 0, 320, 240}, {0, 0, 0, 0}, {0, 0, 320, 240}},
+        {"800x300, no frame: centred across", {0, 0, 800, 300}, {0, 0, 800, 300}, {0, 0, 0, 0},
+         {102, 0, 595, 300}},
+        {"400x600, no frame: centred down", {0, 0, 400, 600}, {0, 0, 400, 600}, {0, 0, 0, 0}, {0, 65, 400, 470}},
+        {"area off the origin", XGA, {100, 50, 300, 250}, {0, 0, 0, 0}, {100, 50, 300, 250}},
+        {"area reaching past the screen: the part on it", XGA, {-100, -100, 2000, 400}, {0, 0, 0, 0},
+         {214, 0, 595, 300}},
+        // Work areas and frames that no screen could have: the screen wins.
+        {"area of 1x1 in the corner: not believed", XGA, {1023, 767, 1, 1}, OPENBOX, {214, 156, 595, 470}},
+        {"area of 124x68 in the corner: not believed", XGA, {900, 700, 124, 68}, OPENBOX, {214, 156, 595, 470}},
+        {"area smaller than the least size: not believed", XGA, {10, 20, 150, 100}, {2, 2, 18, 2},
+         {214, 157, 595, 470}},
+        {"area off the screen: not believed", XGA, {2000, 2000, 600, 600}, {0, 0, 0, 0}, {214, 149, 595, 470}},
+        {"frame of 10000 on every side: not believed", XGA, XGA, {10000, 10000, 10000, 10000},
+         {214, 149, 595, 470}},
+        {"title bar of 3000: not believed", XGA, XGA, {1, 1, 3000, 5}, {214, 149, 595, 470}},
+        {"frame of the largest int: not believed", XGA, XGA, {HUGE_EXTENT, HUGE_EXTENT, HUGE_EXTENT, HUGE_EXTENT},
+         {214, 149, 595, 470}},
+        {"title bar of 600: believed, the window below it on the screen", XGA, XGA, {0, 0, 600, 0},
+         {214, 600, 595, 168}},
+        {"screen smaller than the least size: the window shrinks to it", {0, 0, 200, 150}, {0, 0, 200, 150},
+         OPENBOX, {1, 20, 198, 125}},
     };
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const WindowBox box = placeWindow(c.area, c.frame, WIDTH, HEIGHT, MIN_WIDTH, MIN_HEIGHT);
+        const WindowBox box = placeWindow(c.screen, c.area, c.frame, WIDTH, HEIGHT, MIN_WIDTH, MIN_HEIGHT);
         EXPECT_EQ(box.x, c.expected.x);
         EXPECT_EQ(box.y, c.expected.y);
         EXPECT_EQ(box.width, c.expected.width);
         EXPECT_EQ(box.height, c.expected.height);
+        // Whatever the case, the framed window lies on the screen, title bar first.
+        const FrameExtents& f = c.frame;
+        const bool framedAcross = FXlong(f.left) + f.right < c.screen.width;
+        const bool framedDown = FXlong(f.top) + f.bottom < c.screen.height;
+        EXPECT_GE(box.x - (framedAcross ? f.left : 0), c.screen.x);
+        EXPECT_GE(box.y - (framedDown ? f.top : 0), c.screen.y);
+        EXPECT_LE(box.x + box.width + (framedAcross ? f.right : 0), c.screen.x + c.screen.width);
+        EXPECT_LE(box.y + box.height + (framedDown ? f.bottom : 0), c.screen.y + c.screen.height);
     }
 }
 

@@ -9,12 +9,17 @@
 # end of "Konfiguracja" is scrolled to with the wheel and "Czyść" clicked
 # there must empty the map. Each screen is a private Xvfb; some run a light
 # window manager (openbox), which frames the window with a title bar and
-# borders.
+# borders. Where the desktop reports what no screen could have (a work area of
+# one pixel in a corner, frames thousands of pixels wide), the screen's own
+# bounds win: the window comes whole and centred onto the screen. The frames
+# are told by frame_liar (FRAME_LIAR names it), which plays a window manager
+# that frames nothing and lies about it.
 #
 #   small_screen.sh PLIMO CLOSE_REQUEST
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 plimo=$1
+frame_liar=${FRAME_LIAR:-$E2E_ROOT/build/release/tests/frame_liar}
 
 window_width=595 window_height=470
 panel_width=160
@@ -62,6 +67,27 @@ start_wm() {
     openbox --sm-disable >"$E2E_TMP/wm.out" 2>&1 &
     WM_PID=$!
     wait_until "$screen_timeout" wm_ready || fail "openbox did not start: $(cat "$E2E_TMP/wm.out")"
+}
+
+# The work area the window manager reports, as X,Y,W,H[,...]; empty if none.
+work_area() { xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.* = //p' | tr -d ' '; }
+
+# Makes the window manager report work area X,Y,W,H, as a stale or broken
+# panel may leave it, once the manager has published its own (which would
+# replace it).
+set_work_area() {
+    wait_until "$screen_timeout" test -n "$(work_area)" || fail "no work area from the window manager"
+    xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$1"
+    [ "$(work_area)" = "$1" ] || fail "work area $1 not set"
+}
+
+# Starts frame_liar with the frame L,R,T,B and waits until it has announced itself.
+start_liar() {
+    local sides
+    IFS=, read -ra sides <<<"$1"
+    "$frame_liar" "${sides[@]}" >"$E2E_TMP/wm.out" 2>&1 &
+    WM_PID=$!
+    wait_until "$screen_timeout" grep -q ready "$E2E_TMP/wm.out" || fail "frame_liar did not start: $(cat "$E2E_TMP/wm.out")"
 }
 
 # Sets WIN_X, WIN_Y, WIN_W and WIN_H to where window WIN's own area is on the
@@ -151,26 +177,41 @@ page_moved() {
 }
 
 # screen, window manager, expected window (its own area: left top width height;
-# "fit" where it is the screen less the frame, left and top just inside the frame)
+# "fit" where it is the screen less the frame, left and top just inside the
+# frame). openbox/workarea=X,Y,W,H: openbox reporting that work area;
+# liar=L,R,T,B: frame_liar telling that frame.
 cases=(
-    "320x240  none     0 0 320 240"       # too small both ways: shrunk to the screen
-    "800x300  none     102 0 595 300"     # wide enough: centred across, shrunk down
-    "400x600  none     0 65 400 470"      # tall enough: shrunk across, centred down
-    "640x480  openbox  fit"               # the title bar used to stand above the screen
-    "320x240  openbox  fit"               # the title bar and the panel used to be off it
+    "320x240   none                           0 0 320 240"    # too small both ways: shrunk to the screen
+    "800x300   none                           102 0 595 300"  # wide enough: centred across, shrunk down
+    "400x600   none                           0 65 400 470"   # tall enough: shrunk across, centred down
+    "640x480   openbox                        fit"            # the title bar used to stand above the screen
+    "320x240   openbox                        fit"            # the title bar and the panel used to be off it
+    "1024x768  openbox/workarea=1023,767,1,1  fit"            # used to be 220x215 at (1003, 764), 21x4 seen
+    "1024x768  openbox/workarea=900,700,124,68  fit"          # used to be 220x215 at (901, 720)
+    "1024x768  liar=10000,10000,10000,10000   214 149 595 470"  # used to be at (10000, 10000)
+    "1024x768  liar=0,0,3000,0                214 149 595 470"  # used to be at (214, 3000)
 )
 for row in "${cases[@]}"; do
     read -r screen wm left top width height <<<"$row"
     step "a $screen screen, window manager: $wm"
     screen_width=${screen%x*} screen_height=${screen#*x}
     start_screen "$screen"
-    [ "$wm" = none ] || start_wm
+    case $wm in
+        none) ;;
+        openbox) start_wm ;;
+        openbox/workarea=*) start_wm; set_work_area "${wm#*=}" ;;
+        liar=*) start_liar "${wm#*=}" ;;
+        *) fail "unknown window manager $wm" ;;
+    esac
     plimo_start "$plimo"
     # A window manager may move the window once more as it frames it.
     sleep 0.5
     client_geometry "$PLIMO_WIN"
     frame_extents "$PLIMO_WIN"
     echo "window ${WIN_W}x$WIN_H at ($WIN_X, $WIN_Y), frame left $FRAME_L right $FRAME_R top $FRAME_T bottom $FRAME_B"
+    case $wm in
+        */workarea=*) [ "$(work_area)" = "${wm#*=}" ] || fail "$screen, $wm: the work area was replaced: $(work_area)" ;;
+    esac
     if [ "$left" = fit ]; then
         [ "$FRAME_T" -gt 0 ] || fail "$screen: no frame from $wm"
         width=$(( screen_width - FRAME_L - FRAME_R < window_width ? screen_width - FRAME_L - FRAME_R : window_width ))
@@ -182,6 +223,8 @@ for row in "${cases[@]}"; do
         || fail "$screen, $wm: window at ($WIN_X, $WIN_Y), expected ($left, $top)"
     [ "$WIN_W" -eq "$width" ] && [ "$WIN_H" -eq "$height" ] \
         || fail "$screen, $wm: size ${WIN_W}x$WIN_H, expected ${width}x$height"
+    # frame_liar's frame is not there to leave the screen.
+    case $wm in liar=*) FRAME_L=0 FRAME_R=0 FRAME_T=0 FRAME_B=0 ;; esac
     [ $((WIN_X - FRAME_L)) -ge 0 ] && [ $((WIN_Y - FRAME_T)) -ge 0 ] \
         && [ $((WIN_X + WIN_W + FRAME_R)) -le "$screen_width" ] && [ $((WIN_Y + WIN_H + FRAME_B)) -le "$screen_height" ] \
         || fail "$screen, $wm: the frame leaves the screen"
