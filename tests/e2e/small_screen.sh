@@ -71,12 +71,13 @@ start_wm() {
 
 # The work area the window manager reports, as X,Y,W,H[,...]; empty if none.
 work_area() { xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.* = //p' | tr -d ' '; }
+has_work_area() { [ -n "$(work_area)" ]; }
 
 # Makes the window manager report work area X,Y,W,H, as a stale or broken
 # panel may leave it, once the manager has published its own (which would
 # replace it).
 set_work_area() {
-    wait_until "$screen_timeout" test -n "$(work_area)" || fail "no work area from the window manager"
+    wait_until "$screen_timeout" has_work_area || fail "no work area from the window manager"
     xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$1"
     [ "$(work_area)" = "$1" ] || fail "work area $1 not set"
 }
@@ -116,15 +117,47 @@ no_wall_in() { [ "$(window_counts "$1" "$EDITOR_WALL" 4%)" -eq 0 ]; }
 # bar, finds "Czyść" below the map (the white top edge of the button, the
 # first row of it under the map's floor) and checks that a click there
 # empties the part of the map still shown. SHIFT is where this window's panel
-# stands against the full-size window's.
+# stands against the full-size window's. The page glides to its end in small
+# steps, as fast as the program's loop turns: the aim is taken once it has
+# stopped, and taken again should a click still miss (it then falls on the
+# map or on "Pulsacja źródeł fali", which the rest of the story does not mind).
 clear_at_page_end() {
-    local shift=$1 y mark_w mark_h mark_x mark_y floor_top= floor_bottom= edge= args=() counts
-    IFS='x+' read -r mark_w mark_h mark_x mark_y <<<"$KONFIGURACJA_MARK"
-    click $(( TAB_KONFIGURACJA[0] + shift )) "${TAB_KONFIGURACJA[1]}"
+    local shift=$1 attempt
+    local panel=$(( panel_width + scrollbar_width ))x$(( WIN_H - 30 ))+$(( WIN_W - panel_width - scrollbar_width ))+0
+    show_page KONFIGURACJA "$shift"
     pointer_to $(( WIN_W - 1 - scrollbar_width / 2 )) $(( WIN_H / 2 ))
     xdotool click --repeat "$wheel_clicks" --delay 10 5
-    sleep 0.5
+    rm -f "$E2E_TMP/page_end.png"
+    for attempt in 1 2 3; do
+        wait_until 60 page_settled "$panel" || fail "\"Konfiguracja\" still moving after a minute"
+        aim_at_czysc "$shift"
+        [ "$attempt" -gt 1 ] || [ "$(count_colour "$E2E_TMP/page_end.png" "$MAP_PART" "$EDITOR_WALL" 4%)" -gt 0 ] \
+            || fail "no wall of the built-in scene on the map's part shown"
+        click $(( BUTTON_CZYSC[0] + shift )) "$CZYSC_Y"
+        if wait_until 10 no_wall_in "$MAP_PART"; then
+            echo "\"Czyść\" reached at y $CZYSC_Y and the map emptied"
+            show_page KONTROLA "$shift"
+            return 0
+        fi
+        echo "\"Czyść\" missed at y $CZYSC_Y, attempt $attempt"
+    done
+    fail "\"Czyść\" at the end of \"Konfiguracja\" left the walls"
+}
+
+# The window's region PANEL looks as on the last call's screenshot
+# (page_end.png, which this call renews).
+page_settled() {
+    [ ! -f "$E2E_TMP/page_end.png" ] || mv "$E2E_TMP/page_end.png" "$E2E_TMP/page_before.png"
     shot "$E2E_TMP/page_end.png"
+    [ -f "$E2E_TMP/page_before.png" ] \
+        && [ "$(differing "$E2E_TMP/page_before.png" "$E2E_TMP/page_end.png" "$1")" -eq 0 ]
+}
+
+# Finds "Czyść" and the part of the map shown on page_end.png: sets CZYSC_Y
+# (where to click) and MAP_PART (the map's region).
+aim_at_czysc() {
+    local shift=$1 y mark_w mark_h mark_x mark_y floor_top= floor_bottom= edge= args=() counts
+    IFS='x+' read -r mark_w mark_h mark_x mark_y <<<"$KONFIGURACJA_MARK"
     for ((y = 0; y < WIN_H; y++)); do
         args+=("${mark_w}x1+$(( mark_x + shift ))+$y" white 3% "${mark_w}x1+$(( mark_x + shift ))+$y" "$EDITOR_FLOOR" 4%)
     done
@@ -140,13 +173,8 @@ clear_at_page_end() {
         if [ "${counts[2 * y]}" -gt "$KONFIGURACJA_MARK_MIN" ]; then edge=$y; break; fi
     done
     [ -n "$edge" ] || fail "\"Czyść\" not shown at the end of \"Konfiguracja\""
-    local map_part="$EDITOR_SIZE"x$(( floor_bottom - floor_top + 1 ))+$(( EDITOR_X + shift ))+$floor_top
-    [ "$(count_colour "$E2E_TMP/page_end.png" "$map_part" "$EDITOR_WALL" 4%)" -gt 0 ] \
-        || fail "no wall of the built-in scene on the map's part shown"
-    click $(( BUTTON_CZYSC[0] + shift )) $(( edge + BUTTON_CZYSC[1] - mark_y ))
-    wait_until 5 no_wall_in "$map_part" || fail "\"Czyść\" at the end of \"Konfiguracja\" left the walls"
-    echo "\"Czyść\" reached at y $(( edge + BUTTON_CZYSC[1] - mark_y )) and the map emptied"
-    click $(( TAB_KONTROLA[0] + shift )) "${TAB_KONTROLA[1]}"
+    MAP_PART="$EDITOR_SIZE"x$(( floor_bottom - floor_top + 1 ))+$(( EDITOR_X + shift ))+$floor_top
+    CZYSC_Y=$(( edge + BUTTON_CZYSC[1] - mark_y ))
 }
 
 # Shows "Widok" and turns the wheel three clicks in the blank beside its dials
@@ -155,20 +183,42 @@ clear_at_page_end() {
 wheel_beside_dials() {
     local shift=$1 x=$(( WIN_W - scrollbar_width - 20 )) y=$(( WIN_H / 2 ))
     local page="${panel_width}x$(( WIN_H / 2 ))+$(( WIN_W - scrollbar_width - panel_width ))+$(( WIN_H / 4 ))"
-    local mark_w mark_h mark_x mark_y
-    IFS='x+' read -r mark_w mark_h mark_x mark_y <<<"$WIDOK_MARK"
-    click $(( TAB_WIDOK[0] + shift )) "${TAB_WIDOK[1]}"
-    wait_until 10 widok_shown "${mark_w}x$mark_h+$(( mark_x + shift ))+$mark_y" || fail "\"Widok\" not shown"
+    show_page WIDOK "$shift"
     pointer_to "$x" "$y"
     shot "$E2E_TMP/beside_dials.png"
     xdotool click --repeat 3 --delay 10 5
     wait_until 10 page_moved "$page" || fail "the wheel beside the dials at ($x, $y) did not scroll \"Widok\""
     echo "\"Widok\" scrolled by the wheel beside the dials at ($x, $y)"
-    click $(( TAB_KONTROLA[0] + shift )) "${TAB_KONTROLA[1]}"
+    show_page KONTROLA "$shift"
 }
 
-# The page "Widok" is shown: the inside of "Model 3D" at MARK is white.
-widok_shown() { [ "$(window_counts "$1" white 3%)" -gt "$WIDOK_MARK_MIN" ]; }
+# Shows the page of tab NAME (KONTROLA, WIDOK or KONFIGURACJA) in this window,
+# whose panel stands SHIFT pixels from the full-size window's, and waits until
+# it is on screen: a click on the page before would be lost.
+show_page() {
+    local -n tab=TAB_$1
+    local attempt
+    for attempt in 1 2 3; do
+        click $(( tab[0] + $2 )) "${tab[1]}"
+        wait_until 10 page_top_shown "$1" "$2" && return 0
+    done
+    fail "the page of tab $1 did not show"
+}
+
+# The top of page NAME is on screen, SHIFT pixels across: something only that
+# page has there (a page shows its top where the full-size window does).
+page_top_shown() {
+    local w h x y
+    case $1 in
+        KONFIGURACJA)  # the top rows of the editor map's floor
+            [ "$(window_counts "$(( EDITOR_SIZE / 2 ))x4+$(( EDITOR_X + $2 + 4 ))+$(( EDITOR_Y + 2 ))" \
+                 "$EDITOR_FLOOR" 4%)" -gt $(( EDITOR_SIZE )) ] ;;
+        *)
+            local -n mark=$1_MARK minimum=$1_MARK_MIN
+            IFS='x+' read -r w h x y <<<"$mark"
+            [ "$(window_counts "${w}x$h+$(( x + $2 ))+$y" white 3%)" -gt "$minimum" ] ;;
+    esac
+}
 
 # The part PAGE of the panel no longer looks as on beside_dials.png.
 page_moved() {
