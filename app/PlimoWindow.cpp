@@ -29,9 +29,9 @@ constexpr FXint DIAL_WIDTH = 60;
 constexpr FXint ROTATION_MAX = 360;     ///< rotation dials run 0 ... 360 degrees
 constexpr FXint ZOOM_MIN = -50;         ///< zoom dial range, in zoom units
 constexpr FXint ZOOM_MAX = 660;
-/// The smallest the window is made on a small screen: the panel keeps its
-/// width beside a sliver of the view, and the first page shows down to
-/// "Informacje...".
+/// The smallest the window is made on a small screen, unless the screen
+/// itself is smaller: the panel keeps its width beside a sliver of the view,
+/// and the first page shows down to "Informacje...".
 constexpr FXint MIN_VIEW_WIDTH = 40;
 constexpr FXint MIN_WINDOW_WIDTH = PANEL_WIDTH + 2 * VIEW_COLUMN_PAD + MIN_VIEW_WIDTH;
 constexpr FXint MIN_WINDOW_HEIGHT = 215;
@@ -260,13 +260,15 @@ void PlimoWindow::buildConfigPage() {
 // Create the windows, then show the main window centred in the screen's free
 // area, title bar and frame included. Where that area is too small for it (a
 // projector at a low resolution, a panel taking room) the window shrinks to
-// fit: the panel keeps its width and the view takes what is left; a window
-// that cannot shrink enough keeps its title bar and first controls on screen.
+// fit: the panel keeps its width and the view takes what is left. Whatever
+// the window manager says of its panels and frames, the window and its title
+// bar stay on the screen.
 void PlimoWindow::create() {
     FXMainWindow::create();
     quietDeadWindowErrors(getApp());
-    const WindowBox box = placeWindow(workArea(*getApp()), frameExtents(*this, FRAME_ANSWER_MS), WINDOW_WIDTH,
-                                      WINDOW_HEIGHT, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+    const WorkArea screen{0, 0, getRoot()->getWidth(), getRoot()->getHeight()};
+    const WindowBox box = placeWindow(screen, workArea(*getApp()), frameExtents(*this, FRAME_ANSWER_MS),
+                                      WINDOW_WIDTH, WINDOW_HEIGHT, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     position(box.x, box.y, box.width, box.height);
     show(PLACEMENT_DEFAULT);  // where it stands now
 }

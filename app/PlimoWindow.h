@@ -106,8 +106,9 @@ public:
     /// Builds the whole widget tree and queues the first step.
     explicit PlimoWindow(FXApp* app);
     /// Creates the windows and shows the main window, with its frame, centred
-    /// in the screen's free area; on a smaller area it shrinks to fit (never
-    /// below the panel and its first page), its top-left corner on the area.
+    /// in the screen's free area; on a smaller area it shrinks to fit (not
+    /// below the panel and its first page while the screen holds them), and
+    /// it always lies wholly on the screen, its title bar included.
     void create() override;
     ~PlimoWindow() override;
     /// Lays out the window; a window too short for the panel's pages widens

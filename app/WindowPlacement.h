@@ -10,11 +10,15 @@ struct WindowBox {
 };
 
 /// Places a window whose own area would be `width` x `height` and whose
-/// frame adds `frame`, in `area`: the framed window centred in the area, its
-/// own area shrunk where the framed window would not fit, but never below
-/// `minWidth` x `minHeight`. A framed window still too large keeps its
-/// top-left corner (title bar, menu, first controls) in the area.
-WindowBox placeWindow(const WorkArea& area, const FrameExtents& frame, FXint width, FXint height, FXint minWidth,
-                      FXint minHeight);
+/// frame adds `frame`, in `area` of `screen`: the framed window centred in
+/// the area, its own area shrunk where the framed window would not fit, but
+/// not below `minWidth` x `minHeight` while the screen holds that much. The
+/// screen's bounds win over what the window manager says: a work area that
+/// cannot hold the framed window at that least size is not believed (the
+/// whole screen is used), nor a frame that alone is as wide or as tall as the
+/// screen (no frame, along that side), and the framed window, its title bar
+/// first, always lies wholly on the screen.
+WindowBox placeWindow(const WorkArea& screen, const WorkArea& area, const FrameExtents& frame, FXint width,
+                      FXint height, FXint minWidth, FXint minHeight);
 
 #endif

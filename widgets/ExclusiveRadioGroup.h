@@ -1,7 +1,7 @@
 // Radio buttons that exclude each other, for a toolkit release whose group
 // boxes do not do it.
-#ifndef PLIMO_APP_EXCLUSIVERADIOGROUP_H
-#define PLIMO_APP_EXCLUSIVERADIOGROUP_H
+#ifndef PLIMO_WIDGETS_EXCLUSIVERADIOGROUP_H
+#define PLIMO_WIDGETS_EXCLUSIVERADIOGROUP_H
 
 #include <fx.h>
 
