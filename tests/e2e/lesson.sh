@@ -22,15 +22,16 @@ front=20    # activity (distance from calm water's red, of 255) that marks a wav
 faint=10    # the same for the weak waves behind two narrow slits
 
 # What the class must see, as ratios of mean activity (measured values in
-# docs/lekcja.md; each bound is well below what the field library gives for
-# any start phase of the sources and a pause up to 125 steps late):
-calm_lines=1.6  # between the predicted calm lines against along them (measured 2.0 ... 3.3)
-alike=0.6       # the same for a mirror image that swung alike: its lines are the real bright ones (0.3)
-spread=0.25     # behind the narrow opening, at 45-70 degrees against straight on (0.4)
+# docs/lekcja.md). Each bound lies below what the field library gives for any
+# start phase of the sources and a pause up to 125 steps late; the shadow's has
+# the least room, since its lit cone and its shadow are only a few cells apart.
+calm_lines=1.6  # between the predicted calm lines against along them (measured 2.2 ... 4.0)
+alike=0.6       # the same for a mirror image that swung alike: its lines are the real bright ones (0.25 ... 0.3)
+spread=0.25     # behind the narrow opening, at 45-70 degrees against straight on (0.41 ... 0.5)
 rings=0.7       # behind the narrow opening, the water at 40 degrees to either side against straight on,
-                # alike when the fronts are circles around it (0.9; a wide opening gives 0.6 at most)
-cone=9          # behind the wide opening, the lit cone against the shadow beside it (11 ... 16; a
-                # narrow opening gives 7.5 at most, the wide one lit from 16 cells under it 8.3)
+                # alike when the fronts are circles around it (0.91 ... 0.95; a wide opening: 0.6 at most)
+cone=8.5        # behind the wide opening, the lit cone against the shadow beside it (10.8 ... 14.6;
+                # 10.3 ... 20 in the field library; the narrow opening gives 4 ... 7.5 there)
 
 FLAT_WALL='srgb(204,153,102)'  # a wall in the flat view
 
