@@ -10,11 +10,14 @@
 //                                         the same, with all eight neighbours near too
 //   plimo_probe differ SOURCE1 SOURCE2 GEOM   pixels of the region that differ
 //   plimo_probe pixel SOURCE X Y          one pixel, as srgb(R,G,B)
+//   plimo_probe flat VERB ...             the flat view's cells and the lesson's
+//                                         measures of them (FlatView.h, FlatView.cpp)
 //
 // SOURCE is a PNG file, or window:ID for the window's area of the screen now.
 // GEOM is WxH+X+Y in the picture's pixels, FUZZ a percentage. Counts are
 // printed on one line, separated by spaces. Exit code 0, or 2 on a usage or
 // X error (with a message).
+#include "FlatView.h"
 #include "ScreenProbe.h"
 
 #include <cstdio>
@@ -91,7 +94,8 @@ int run(const std::string& command, const std::vector<std::string>& args) {
         std::printf("srgb(%d,%d,%d)\n", c.r, c.g, c.b);
         return 0;
     }
-    throw std::invalid_argument("usage: plimo_probe shot|count|solid|differ|pixel ... (see the source's head)");
+    if (command == "flat") return flat::command(args);
+    throw std::invalid_argument("usage: plimo_probe shot|count|solid|differ|pixel|flat ... (see the source's head)");
 }
 
 }  // namespace
