@@ -6,6 +6,8 @@
 //
 //   plimo_monkey --program PATH [--events N] [--seed S] [--time-limit SECONDS] [--log-dir DIR]
 //
+// The logs of the program's starts go to DIR, by default the folder logs/
+// beside the driver in the build tree.
 // The run stops after N events, or earlier at the time limit (and says so).
 // Ends with one line: events survived, restarts, seconds. Exit code 0 if the
 // program survived every event, 1 if it failed, 2 on a usage or setup error.
@@ -239,7 +241,7 @@ void perform(XDriver& x, const Action& a) {
 
 struct Options {
     std::string program;
-    std::string logDir = "monkey-logs";
+    std::string logDir = PLIMO_DEFAULT_LOG_DIR;  ///< in the build tree, wherever it is started from
     long events = DEFAULT_EVENTS;
     std::uint64_t seed = DEFAULT_SEED;
     int timeLimit = DEFAULT_TIME_LIMIT_S;

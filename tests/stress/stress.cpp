@@ -20,6 +20,8 @@
 //                [--answer-ms MS] [--log-dir DIR] [--only-flood] [--spread-ms MS]
 //                [--view-clicks N] [--view-clicks-answer-ms MS] [--only-view-clicks]
 //
+// The logs of the program's starts and the pictures of a failure go to DIR,
+// by default the folder logs/ beside the driver in the build tree.
 // Prints what each burst took and ends with one line. Exit code 0 if every
 // check held, 1 on a failed check, 2 on a usage or setup error.
 #include "Positions.h"
@@ -245,7 +247,7 @@ private:
 /// Options of the run.
 struct Options {
     std::string program;
-    std::string logDir = "stress-logs";
+    std::string logDir = PLIMO_DEFAULT_LOG_DIR;  ///< in the build tree, wherever it is started from
     int drags = DEFAULT_DRAGS;
     int clicks = DEFAULT_CLICKS;
     int rounds = DEFAULT_ROUNDS;
