@@ -30,7 +30,6 @@
 
 namespace {
 
-const char TITLE_PREFIX[] = "PlimoPL";     ///< how the main window's title starts
 constexpr long DEFAULT_EVENTS = 100000;
 constexpr std::uint64_t DEFAULT_SEED = 1;
 constexpr int DEFAULT_TIME_LIMIT_S = 480;  ///< a safety net; the count normally ends the run first
@@ -296,7 +295,7 @@ private:
 // Start the program and wait until its main window answers.
 bool Monkey::launch() {
     auto alive = [this] { return program.running(); };
-    const Launched launched = launchAndFindWindow(program, x, TITLE_PREFIX, STARTUP_TIMEOUT_MS);
+    const Launched launched = launchAndFindWindow(program, x, STARTUP_TIMEOUT_MS);
     window = launched.window;
     if (launched.ended)
         return checkEnd("ended before showing its window") && fail("the program ended before showing its window");

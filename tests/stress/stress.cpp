@@ -46,7 +46,6 @@
 
 namespace {
 
-const char TITLE_PREFIX[] = "PlimoPL";       ///< how the main window's title starts
 constexpr int DEFAULT_DRAGS = 60;            ///< wall drags, and rotate/zoom drags, per flood
 constexpr int DEFAULT_CLICKS = 60;           ///< right clicks per flood on the editor map
 constexpr int DEFAULT_ROUNDS = 16;           ///< double-click bursts on the run buttons
@@ -328,7 +327,7 @@ private:
 };
 
 void Stress::startProgram() {
-    const Launched launched = launchAndFindWindow(program, driver, TITLE_PREFIX, STARTUP_TIMEOUT_MS);
+    const Launched launched = launchAndFindWindow(program, driver, STARTUP_TIMEOUT_MS);
     mainWindow = launched.window;
     if (launched.ended) throw std::runtime_error("the program ended before its window showed: " + program.describeEnd());
     if (mainWindow == None) throw std::runtime_error("no main window");
