@@ -7,6 +7,7 @@
 # which it may kill. The times are from the action to the end of the process.
 #
 #   display_loss.sh PLIMO EXIT_STATUS
+# shellcheck disable=SC1111  # „ ” in the patterns are the program's own Polish quotation marks
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 plimo=$1

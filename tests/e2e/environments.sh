@@ -8,6 +8,7 @@
 # indirect GLX (whose contexts draw nothing there).
 #
 #   environments.sh PLIMO EXIT_STATUS GLX_SHIM VERSION
+# shellcheck disable=SC1111  # „ ” in the patterns are the program's own Polish quotation marks
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 plimo=$1

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034  # a library: its variables are for the scripts that source it
 # Drives the real Plimo program on an X display, as a user would: start it, find
 # its window, click and drag at points given relative to the window, type hot
 # keys, take screenshots and read their pixels, wait for the program to end.
@@ -112,7 +112,6 @@ window_shown() {
 # Sets WIN_X, WIN_Y, WIN_W and WIN_H to where the inside of window WIN is on
 # the screen (under a window manager too: without its frame).
 window_geometry() {
-    # shellcheck disable=SC2034  # the tests read all four
     read -r WIN_X WIN_Y WIN_W WIN_H <<<"$(screen_probe geometry "$1")"
 }
 
@@ -261,10 +260,9 @@ window_counts() {
 # on screen: a click on the page before the toolkit has laid it out would be lost.
 show_tab() {
     local -n tab=TAB_$1
-    local attempt
     # A click that lands while a loaded machine is still busy with the last
     # frame can be lost: click again rather than wait in vain.
-    for attempt in 1 2 3; do
+    for _ in 1 2 3; do
         click "${tab[@]}"
         wait_until 10 page_shown "$1" && return 0
     done

@@ -80,8 +80,8 @@ no_wall_in() { [ "$(window_counts "$1" "$EDITOR_WALL" 4%)" -eq 0 ]; }
 # empties the part of the map still shown. SHIFT is where this window's panel
 # stands against the full-size window's.
 clear_at_page_end() {
-    local shift=$1 y mark_w mark_h mark_x mark_y floor_top= floor_bottom= edge= args=() counts
-    IFS='x+' read -r mark_w mark_h mark_x mark_y <<<"$KONFIGURACJA_MARK"
+    local shift=$1 y mark_w mark_x mark_y floor_top='' floor_bottom='' edge='' args=() counts
+    IFS='x+' read -r mark_w _ mark_x mark_y <<<"$KONFIGURACJA_MARK"
     click $(( TAB_KONFIGURACJA[0] + shift )) "${TAB_KONFIGURACJA[1]}"
     pointer_to $(( WIN_W - 1 - scrollbar_width / 2 )) $(( WIN_H / 2 ))
     xdotool click --repeat "$wheel_clicks" --delay 10 5

@@ -21,6 +21,7 @@ linux_plimo=$(realpath "${2:-$here/../../build/release/app/plimo}")
 
 # Wine's first start builds the prefix and a cold Mesa start is slow; both are
 # bounded, but generously, for a loaded two-core machine.
+# shellcheck disable=SC2034  # lib.sh's plimo_start reads it
 E2E_WINDOW_TIMEOUT=180
 wine_timeout=300        # seconds for one Wine program that ends by itself
 exit_timeout=60         # seconds for the program to end once asked
