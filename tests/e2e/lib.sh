@@ -32,7 +32,8 @@
 #   differing FILE1 FILE2 GEOM [FUZZ]     pixels of GEOM that differ (by more than FUZZ)
 #   box_of FILE GEOM COLOUR FUZZ          the box (WxH+X+Y) of GEOM's pixels near COLOUR
 #   window_counts GEOM COLOUR FUZZ [...]  count_colours of the main window as it is now
-#   show_tab NAME             shows a tab's page: KONTROLA, WIDOK or KONFIGURACJA
+#   show_tab NAME [SHIFT]     shows a tab's page: KONTROLA, WIDOK or KONFIGURACJA (the
+#                             panel SHIFT pixels right of where the table has it)
 #   radio_marked NAME         true while the radio button of view NAME has the mark
 #   paused                    true while "Start." is enabled (the "Kontrola" tab shown)
 #   wait_exit SECONDS         wait for the program; returns its exit code (124 on timeout)
@@ -257,22 +258,29 @@ window_counts() {
 }
 
 # Shows tab NAME (KONTROLA, WIDOK or KONFIGURACJA) and waits until its page is
-# on screen: a click on the page before the toolkit has laid it out would be lost.
+# on screen: the X server sends a click to the window it shows at that moment,
+# so a click sent before the program has shown the page goes to the page before
+# it. SHIFT (default 0) is how far right of the table's place the panel stands
+# in a window narrower than the full size.
 show_tab() {
     local -n tab=TAB_$1
+    local shift=${2:-0}
     # A click that lands while a loaded machine is still busy with the last
     # frame can be lost: click again rather than wait in vain.
     for _ in 1 2 3; do
-        click "${tab[@]}"
-        wait_until 10 page_shown "$1" && return 0
+        click $(( tab[0] + shift )) "${tab[1]}"
+        wait_until 10 page_shown "$1" "$shift" && return 0
     done
     fail "the page of tab $1 did not show"
 }
 
-# The page of tab NAME is on screen, told by something only it has there.
+# The page of tab NAME is on screen, told by something only it has there;
+# SHIFT as for show_tab.
 page_shown() {
     local -n mark=$1_MARK minimum=$1_MARK_MIN
-    [ "$(window_counts "$mark" white 3%)" -gt "$minimum" ]
+    local width height x y
+    IFS='x+' read -r width height x y <<<"$mark"
+    [ "$(window_counts "${width}x$height+$(( x + ${2:-0} ))+$y" white 3%)" -gt "$minimum" ]
 }
 
 # The radio button of view NAME (MODEL3D ... PROSTY2D) carries the mark: its

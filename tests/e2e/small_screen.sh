@@ -108,7 +108,7 @@ clear_at_page_end() {
     click $(( BUTTON_CZYSC[0] + shift )) $(( edge + BUTTON_CZYSC[1] - mark_y ))
     wait_until 5 no_wall_in "$map_part" || fail "\"Czyść\" at the end of \"Konfiguracja\" left the walls"
     echo "\"Czyść\" reached at y $(( edge + BUTTON_CZYSC[1] - mark_y )) and the map emptied"
-    click $(( TAB_KONTROLA[0] + shift )) "${TAB_KONTROLA[1]}"
+    show_tab KONTROLA "$shift"
 }
 
 # screen, window manager, expected window (its own area: left top width height;
