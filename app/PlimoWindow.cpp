@@ -4,13 +4,13 @@
 #include "RippleIcon.h"
 #include "ScrollingPage.h"
 #include "WindowPlacement.h"
+#include "WindowTitle.h"
 
 #include <GL/gl.h>
 
 namespace {
 
 // Window
-const char WINDOW_TITLE[] = "PlimoPL v1.2, wersja dla \"Vartolin\", autor: Dalmorek";
 constexpr FXint WINDOW_WIDTH = 595;
 constexpr FXint WINDOW_HEIGHT = 470;
 /// The status line between help texts, where the toolkit would say "Ready.".

@@ -11,7 +11,7 @@
 //       the driver splits the list at every colour set between primitives).
 // Then the simulation step with its redraw in the default view.
 // Run it under Xvfb:
-//   xvfb-run -a -s "-screen 0 2048x1536x24" build/release/bench/frame_bench [--rounds N] [--size WxH]...
+//   tests/support/with-xvfb build/release/bench/frame_bench [--rounds N] [--size WxH]...
 #include "Fonts.h"
 #include "PlimoApp.h"
 #include "PlimoWindow.h"

@@ -7,7 +7,7 @@
 // steps per second (wall time) and the process's CPU time per step (all
 // threads, the GL driver's too), medians and spread.
 // On Linux, under Xvfb:
-//   xvfb-run -a -s "-screen 0 2048x1536x24 -noreset" build/release/bench/pace_bench [--rounds N] [--steps N] [--size WxH]...
+//   tests/support/with-xvfb build/release/bench/pace_bench [--rounds N] [--steps N] [--size WxH]...
 // The Windows build is a console program, for the same measure under Wine.
 #include "Fonts.h"
 #include "PlimoApp.h"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The per-machine cache, sourced by the build scripts: what takes minutes to
 # make and comes out the same for the same inputs (the toolkit cross-compiled
 # for Windows, GoogleTest for Windows, a clean Wine prefix...) is made once per

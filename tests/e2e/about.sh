@@ -27,7 +27,7 @@ shows_text() {
 # Opens the About window, checks it, and leaves its id in `about`.
 open_about() {
     local before
-    before=$(xdotool search --name "$ABOUT_TITLE" 2>/dev/null | tr '\n' ' ') || true
+    before=$(windows_titled "$ABOUT_TITLE")
     click "${BUTTON_INFORMACJE[@]}"
     about=$(wait_window "$ABOUT_TITLE" "$wait_time" "$before") || fail "no window \"O Programie\""
 

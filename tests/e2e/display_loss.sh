@@ -7,47 +7,29 @@
 # which it may kill. The times are from the action to the end of the process.
 #
 #   display_loss.sh PLIMO EXIT_STATUS
+# shellcheck disable=SC1111  # „ ” in the patterns are the program's own Polish quotation marks
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 plimo=$1
 exit_status=$2
 
 exit_timeout=20       # seconds for the program to end; a hang or busy loop fails the case
-server_timeout=20     # seconds for a private X server to come up
-screen="-screen 0 1024x768x24"
-SERVER_PID=
 SUMMARY=()
 
-# Ends the private X server too.
-cleanup() {
-    [ -z "$SERVER_PID" ] || kill "$SERVER_PID" 2>/dev/null || true
-    e2e_cleanup
-}
-trap cleanup EXIT
-
-# Starts a private Xvfb on a free display and points DISPLAY at it.
+# Starts an X server of the test's own and points DISPLAY at it.
 start_server() {
-    local file
-    file=$(mktemp -p "$E2E_TMP" display.XXXX)
-    # shellcheck disable=SC2086
-    Xvfb -displayfd 3 -nolisten tcp $screen 3>"$file" >/dev/null 2>&1 &
-    SERVER_PID=$!
-    wait_until "$server_timeout" test -s "$file" || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$file")"
+    x_server_start -screen 0 1024x768x24 || fail "Xvfb did not start"
+    export DISPLAY=$X_SERVER
 }
 
-# Ends the private X server the way a crash does, then clears the socket and
+# Ends the test's X server the way a crash does, then clears the socket and
 # lock file it had no chance to remove.
 kill_server() {
     local n=${DISPLAY#:}
-    kill -KILL "$SERVER_PID"
-    wait "$SERVER_PID" 2>/dev/null || true
-    SERVER_PID=
+    kill -KILL "$X_SERVER_PID"
+    x_server_stop
     rm -f "/tmp/.X11-unix/X$n" "/tmp/.X$n-lock"
 }
-
-# A start that showed no window is made again: its record goes with it.
-plimo_before_restart() { rm -f "$E2E_TMP/record"; }
 
 # Starts the program under exit_status on the private server; PLIMO_REAL is its pid.
 start_plimo() {

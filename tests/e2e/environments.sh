@@ -3,11 +3,12 @@
 # says what is missing and what to do, the libraries' own detail after it, and
 # a documented exit code: never an abort and never a core dump; so do the
 # toolkit's options given wrongly. --help and --version answer on standard
-# output without a display. The X servers are the test's own: one as a
-# classroom has it, one without GLX, one of 8 bits, one that offers indirect
-# GLX (whose contexts draw nothing there).
+# output without a display. The X servers are the test's own (x_server_start):
+# one as a classroom has it, one without GLX, one of 8 bits, one that offers
+# indirect GLX (whose contexts draw nothing there).
 #
 #   environments.sh PLIMO EXIT_STATUS GLX_SHIM VERSION
+# shellcheck disable=SC1111  # „ ” in the patterns are the program's own Polish quotation marks
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 plimo=$1
@@ -16,25 +17,11 @@ glx_shim=$3
 version=$4
 
 run_timeout=60        # seconds; every case ends long before, a hang fails it
-server_timeout=20     # seconds for a private X server to come up
-SERVER_PIDS=()
 
-# Ends the private X servers too.
-cleanup() {
-    local pid
-    for pid in "${SERVER_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    e2e_cleanup
-}
-trap cleanup EXIT
-
-# Starts Xvfb with ARGS... on a free display and sets SERVER to its name (":N").
+# Starts an X server of the test's own with ARGS... and sets SERVER to its name (":N").
 start_server() {
-    local file
-    file=$(mktemp -p "$E2E_TMP" display.XXXX)
-    Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$file" >/dev/null 2>&1 &
-    SERVER_PIDS+=($!)
-    wait_until "$server_timeout" test -s "$file" || fail "Xvfb $* did not start"
-    SERVER=":$(head -n1 "$file")"
+    x_server_start "$@" || fail "Xvfb $* did not start"
+    SERVER=$X_SERVER
 }
 
 # A display number nobody serves: no socket and no lock file.

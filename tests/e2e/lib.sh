@@ -1,28 +1,39 @@
+# shellcheck shell=bash disable=SC2034  # a library: its variables are for the scripts that source it
 # Drives the real Plimo program on an X display, as a user would: start it, find
 # its window, click and drag at points given relative to the window, type hot
 # keys, take screenshots and read their pixels, wait for the program to end.
 #
 # Source it from bash; needs DISPLAY, xdotool and the screen probe
 # tests/support/plimo_probe (PLIMO_PROBE names it; CTest sets it, and without
-# it the one of build/release is used). Screenshots are PNG files of the
-# window's area of the screen. Every wait is bounded: conditions are polled,
-# never slept on blindly. Control positions come from tests/support/positions.txt.
+# it the one of build/release is used), which also finds the windows: the one
+# window search of the shell tests, the C++ drivers, the Wine trial and the
+# package check (tests/support/WindowSearch.h). Screenshots are PNG files of
+# the window's area of the screen. Every wait is bounded: conditions are
+# polled, never slept on blindly. Control positions come from
+# tests/support/positions.txt; X servers of a test's own come from
+# tests/support/xvfb.sh (x_server_start, x_server_stop), with -noreset.
 #
 #   plimo_start COMMAND [ARG...]  start it; sets PLIMO_PID, PLIMO_WIN and WIN_X/Y/W/H
+#   plimo_launch COMMAND [ARG...] start it without waiting for a window; sets PLIMO_PID
+#   windows_titled PATTERN    the ids of the windows shown now whose title matches
 #   wait_window PATTERN [SECONDS [IGNORED]]  prints the id of a window that shows up
 #   window_shown WIN          true while WIN exists and is mapped
+#   window_geometry WIN       sets WIN_X/Y/W/H to where WIN's inside is on the screen
 #   click X Y [BUTTON]        press and release at a window-relative point
 #   press X Y [BUTTON], glide X0 Y0 X1 Y1, release [BUTTON]
 #   drag X0 Y0 X1 Y1 [BUTTON] press, glide, release
 #   hot_key KEYS              focus the window, then type e.g. alt+p
 #   shot FILE [WIN]           screenshot of the window (default the main one)
+#   crop FILE GEOM OUT        region GEOM of FILE as the picture OUT
 #   pixel FILE X Y            colour of one pixel, as srgb(r,g,b)
 #   count_colour FILE GEOM COLOUR FUZZ    pixels of GEOM (WxH+X+Y) near COLOUR
 #   count_solid FILE GEOM COLOUR FUZZ     the same, inside areas of that colour only
 #   count_colours FILE GEOM COLOUR FUZZ [GEOM COLOUR FUZZ]...  several counts at once, one line
-#   differing FILE1 FILE2 GEOM            pixels of GEOM that differ
+#   differing FILE1 FILE2 GEOM [FUZZ]     pixels of GEOM that differ (by more than FUZZ)
+#   box_of FILE GEOM COLOUR FUZZ          the box (WxH+X+Y) of GEOM's pixels near COLOUR
 #   window_counts GEOM COLOUR FUZZ [...]  count_colours of the main window as it is now
-#   show_tab NAME             shows a tab's page: KONTROLA, WIDOK or KONFIGURACJA
+#   show_tab NAME [SHIFT]     shows a tab's page: KONTROLA, WIDOK or KONFIGURACJA (the
+#                             panel SHIFT pixels right of where the table has it)
 #   radio_marked NAME         true while the radio button of view NAME has the mark
 #   paused                    true while "Start." is enabled (the "Kontrola" tab shown)
 #   wait_exit SECONDS         wait for the program; returns its exit code (124 on timeout)
@@ -30,8 +41,6 @@
 E2E_WINDOW_TIMEOUT=${E2E_WINDOW_TIMEOUT:-30}  # seconds; a cold Mesa start can be slow
 E2E_POLL=0.1                                  # seconds between two looks at a condition
 E2E_DRAG_STEPS=12                             # pointer moves per drag, so every cell on the way is seen
-MAIN_TITLE='^PlimoPL v1\.2'
-ABOUT_TITLE='^O Programie$'
 
 E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 PLIMO_PROBE=${PLIMO_PROBE:-$E2E_ROOT/build/release/tests/plimo_probe}
@@ -39,12 +48,16 @@ PLIMO_PID=
 PLIMO_WIN=
 E2E_TMP=$(mktemp -d)  # scratch files; the library's own begin with lib-
 
-# Ends the program if the test left it running, and removes the scratch files.
+source "$E2E_ROOT/tests/support/xvfb.sh"
+
+# Ends the program if the test left it running, then the test's own X
+# servers, and removes the scratch files.
 e2e_cleanup() {
     if [ -n "$PLIMO_PID" ] && kill -0 "$PLIMO_PID" 2>/dev/null; then
         kill "$PLIMO_PID" 2>/dev/null || true
         wait "$PLIMO_PID" 2>/dev/null || true
     fi
+    x_server_stop_all
     rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
@@ -70,22 +83,26 @@ wait_until() {
     return 1
 }
 
-# Prints the id of the first visible window whose name matches PATTERN and that
-# is not among the ids in IGNORED (other programs on the same display), waiting
-# at most SECONDS for it.
-wait_window() {
-    local pattern=$1 seconds=${2:-$E2E_WINDOW_TIMEOUT} ignored=${3:-}
-    wait_until "$seconds" new_window "$pattern" "$ignored" || return 1
-    echo "$E2E_FOUND"
+# Runs the screen probe (tests/support/plimo_probe.cpp); its errors end the test.
+screen_probe() {
+    [ -x "$PLIMO_PROBE" ] || fail "no screen probe at $PLIMO_PROBE (build the target plimo_probe, or set PLIMO_PROBE)"
+    "$PLIMO_PROBE" "$@" || fail "plimo_probe $*: failed"
 }
 
-# Sets E2E_FOUND to a visible window matching PATTERN whose id is not in IGNORED.
-new_window() {
-    local id
-    for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-        case " $2 " in *" $id "*) ;; *) E2E_FOUND=$id; return 0 ;; esac
-    done
-    return 1
+# The main window's whole title, as a pattern: the program's own (app/WindowTitle.h).
+MAIN_TITLE=$(screen_probe main-title)
+ABOUT_TITLE='^O Programie$'
+
+# Prints the ids of the windows shown now whose title matches PATTERN.
+windows_titled() { screen_probe windows "$1"; }
+
+# Prints the id of a window whose title matches PATTERN and that is not among
+# the ids in IGNORED (windows that were there before), waiting at most
+# SECONDS for it; gives up early once the program has ended.
+wait_window() {
+    local pattern=$1 seconds=${2:-$E2E_WINDOW_TIMEOUT} ignored
+    read -ra ignored <<<"${3:-}"
+    "$PLIMO_PROBE" wait-window "$pattern" "${PLIMO_PID:-0}" "$seconds" "${ignored[@]}"
 }
 
 # Window WIN exists and is mapped.
@@ -93,51 +110,41 @@ window_shown() {
     xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
-# Sets WIN_X, WIN_Y, WIN_W and WIN_H to the position and size of window WIN.
+# Sets WIN_X, WIN_Y, WIN_W and WIN_H to where the inside of window WIN is on
+# the screen (under a window manager too: without its frame).
 window_geometry() {
-    local WINDOW X Y WIDTH HEIGHT SCREEN
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
+    read -r WIN_X WIN_Y WIN_W WIN_H <<<"$(screen_probe geometry "$1")"
+}
+
+# Starts COMMAND... in the background with its output in $E2E_TMP/plimo.out;
+# sets PLIMO_PID.
+plimo_launch() {
+    # The sanitizer build keeps the GL driver loaded until its leak check (the
+    # preload list comes from CMake; empty otherwise). Only the program gets it.
+    if [ -n "${PLIMO_PRELOAD:-}" ]; then
+        LD_PRELOAD="$PLIMO_PRELOAD" "$@" >"$E2E_TMP/plimo.out" 2>&1 &
+    else
+        "$@" >"$E2E_TMP/plimo.out" 2>&1 &
+    fi
+    PLIMO_PID=$!
 }
 
 # Starts the program in the background and waits for its main window (a new
-# one: the display may hold other programs' windows of the same name).
-# Now and then, about once in a few hundred starts, the shared test X server
-# refuses a new connection and the program says so and ends (exit 1). That is
-# the program doing its job, not what the test is about: such a start, and a
-# start that shows no window in time, is reported with the program's output
-# and stacks and made again; three in a row fail.
+# one: the display may hold other programs' windows of the same name). A start
+# that ends or shows no window in time fails the test, with the program's
+# output and what it was doing.
 plimo_start() {
-    local before attempt
-    for attempt in 1 2 3; do
-        before=$(xdotool search --name "$MAIN_TITLE" 2>/dev/null | tr '\n' ' ') || true
-        # The sanitizer build keeps the GL driver loaded until its leak check (the
-        # preload list comes from CMake; empty otherwise). Only the program gets it.
-        if [ -n "${PLIMO_PRELOAD:-}" ]; then
-            LD_PRELOAD="$PLIMO_PRELOAD" "$@" >"$E2E_TMP/plimo.out" 2>&1 &
-        else
-            "$@" >"$E2E_TMP/plimo.out" 2>&1 &
-        fi
-        PLIMO_PID=$!
-        if wait_until "$E2E_WINDOW_TIMEOUT" window_or_end "$before" && [ -n "$E2E_FOUND" ]; then
-            PLIMO_WIN=$E2E_FOUND
-            kill -0 "$PLIMO_PID" 2>/dev/null || fail "the program ended on its own"
-            window_geometry "$PLIMO_WIN"
-            return 0
-        fi
-        report_windowless_start "$attempt"
-        # Callers that record the run elsewhere clear that record here.
-        if declare -F plimo_before_restart >/dev/null; then plimo_before_restart; fi
-    done
-    fail "no main window within ${E2E_WINDOW_TIMEOUT}s, three starts in a row"
-}
-
-# The program's new main window is there (E2E_FOUND names it) or the program
-# has ended (E2E_FOUND empty). IGNORED lists windows that were there before.
-window_or_end() {
-    E2E_FOUND=
-    new_window "$MAIN_TITLE" "$1" && return 0
-    ! kill -0 "$PLIMO_PID" 2>/dev/null
+    local before code=0
+    before=$(windows_titled "$MAIN_TITLE")
+    plimo_launch "$@"
+    PLIMO_WIN=$(wait_window "$MAIN_TITLE" "$E2E_WINDOW_TIMEOUT" "$before") || code=$?
+    if [ "$code" -ne 0 ]; then
+        report_windowless_start
+        [ "$code" -eq 3 ] && fail "the program ended before its main window showed"
+        fail "no main window within ${E2E_WINDOW_TIMEOUT}s"
+    fi
+    kill -0 "$PLIMO_PID" 2>/dev/null || fail "the program ended on its own"
+    window_geometry "$PLIMO_WIN"
 }
 
 # Prints what a program that showed no window was doing (its output, its
@@ -145,7 +152,7 @@ window_or_end() {
 report_windowless_start() {
     local pids pid
     pids="$PLIMO_PID $( (pgrep -P "$PLIMO_PID" 2>/dev/null || true) | tr '\n' ' ')"
-    echo "WARNING: start $1 showed no main window (within ${E2E_WINDOW_TIMEOUT}s, or the program ended); its output:" >&2
+    echo "The start showed no main window; its output:" >&2
     sed 's/^/    /' "$E2E_TMP/plimo.out" >&2 || true
     for pid in $pids; do
         kill -0 "$pid" 2>/dev/null || { echo "    process $pid: gone" >&2; continue; }
@@ -156,6 +163,7 @@ report_windowless_start() {
     done
     for pid in $pids; do kill -KILL "$pid" 2>/dev/null || true; done
     wait "$PLIMO_PID" 2>/dev/null || true
+    PLIMO_PID=
 }
 
 # Moves the pointer to window-relative X, Y and waits until it is there. A
@@ -213,12 +221,6 @@ shot() {
     screen_probe shot "$win" "$file"
 }
 
-# Runs the screen probe (tests/support/plimo_probe.cpp); its errors end the test.
-screen_probe() {
-    [ -x "$PLIMO_PROBE" ] || fail "no screen probe at $PLIMO_PROBE (build the target plimo_probe, or set PLIMO_PROBE)"
-    "$PLIMO_PROBE" "$@" || fail "plimo_probe $*: failed"
-}
-
 # Prints the colour of pixel X, Y of FILE, e.g. srgb(204,128,51).
 pixel() { screen_probe pixel "$1" "$2" "$3"; }
 
@@ -233,8 +235,21 @@ count_colours() { screen_probe count "$@"; }
 # within FUZZ of COLOUR: filled areas count, one-pixel lines hardly at all.
 count_solid() { screen_probe solid "$1" "$2" "$3" "$4"; }
 
-# Prints how many pixels of region GEOM differ between FILE1 and FILE2.
-differing() { screen_probe differ "$1" "$2" "$3"; }
+# Prints how many pixels of region GEOM differ between FILE1 and FILE2: in
+# any channel, or with FUZZ (a percentage) by more than that.
+differing() { screen_probe differ "$@"; }
+
+# Writes region GEOM of FILE as the picture OUT.
+crop() { screen_probe crop "$1" "$2" "$3"; }
+
+# Prints the smallest box (WxH+X+Y) around the pixels of region GEOM of FILE
+# within FUZZ of COLOUR; fails (status 1, nothing printed) when there are none.
+box_of() {
+    local code=0
+    "$PLIMO_PROBE" bbox "$1" "$2" "$3" "$4" || code=$?
+    [ "$code" -le 1 ] || fail "plimo_probe bbox $*: failed"
+    return "$code"
+}
 
 # count_colours of the main window as the screen shows it now (no file).
 window_counts() {
@@ -243,23 +258,29 @@ window_counts() {
 }
 
 # Shows tab NAME (KONTROLA, WIDOK or KONFIGURACJA) and waits until its page is
-# on screen: a click on the page before the toolkit has laid it out would be lost.
+# on screen: the X server sends a click to the window it shows at that moment,
+# so a click sent before the program has shown the page goes to the page before
+# it. SHIFT (default 0) is how far right of the table's place the panel stands
+# in a window narrower than the full size.
 show_tab() {
     local -n tab=TAB_$1
-    local attempt
+    local shift=${2:-0}
     # A click that lands while a loaded machine is still busy with the last
     # frame can be lost: click again rather than wait in vain.
-    for attempt in 1 2 3; do
-        click "${tab[@]}"
-        wait_until 10 page_shown "$1" && return 0
+    for _ in 1 2 3; do
+        click $(( tab[0] + shift )) "${tab[1]}"
+        wait_until 10 page_shown "$1" "$shift" && return 0
     done
     fail "the page of tab $1 did not show"
 }
 
-# The page of tab NAME is on screen, told by something only it has there.
+# The page of tab NAME is on screen, told by something only it has there;
+# SHIFT as for show_tab.
 page_shown() {
     local -n mark=$1_MARK minimum=$1_MARK_MIN
-    [ "$(window_counts "$mark" white 3%)" -gt "$minimum" ]
+    local width height x y
+    IFS='x+' read -r width height x y <<<"$mark"
+    [ "$(window_counts "${width}x$height+$(( x + ${2:-0} ))+$y" white 3%)" -gt "$minimum" ]
 }
 
 # The radio button of view NAME (MODEL3D ... PROSTY2D) carries the mark: its

@@ -7,9 +7,9 @@
 # than its pages lets them scroll, the scroll bar beside the 160 pixels: the
 # wheel in the blank beside the dials of "Widok" must scroll that page; the
 # end of "Konfiguracja" is scrolled to with the wheel and "Czyść" clicked
-# there must empty the map. Each screen is a private Xvfb; some run a light
-# window manager (openbox), which frames the window with a title bar and
-# borders. Where the desktop reports what no screen could have (a work area of
+# there must empty the map. Each screen is an X server of the test's own
+# (x_server_start); some run a light window manager (openbox), which frames
+# the window with a title bar and borders. Where the desktop reports what no screen could have (a work area of
 # one pixel in a corner, frames thousands of pixels wide), the screen's own
 # bounds win: the window comes whole and centred onto the screen. The frames
 # are told by frame_liar (FRAME_LIAR names it), which plays a window manager
@@ -25,38 +25,35 @@ window_width=595 window_height=470
 panel_width=160
 scrollbar_width=15  # the toolkit's scroll bars
 wheel_clicks=40     # more than any page needs to reach its end
-screen_timeout=10   # seconds for a private Xvfb, or its window manager, to be ready
+screen_timeout=10   # seconds for the window manager to be ready
 exit_timeout=15     # seconds for the program to end after "Wyjście"
 
-XVFB_PID= WM_PID=
-# Ends the program first (lib.sh), then the window manager and the private X server.
+WM_PID=
+# Ends the window manager, then the program and the X servers (lib.sh).
 cleanup() {
+    stop_wm
     e2e_cleanup
-    stop_server
 }
 trap cleanup EXIT
 
-stop_server() {
-    local pid
-    for pid in "$WM_PID" "$XVFB_PID"; do
-        if [ -n "$pid" ]; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
-    WM_PID= XVFB_PID=
+stop_wm() {
+    if [ -n "$WM_PID" ]; then
+        kill "$WM_PID" 2>/dev/null || true
+        wait "$WM_PID" 2>/dev/null || true
+        WM_PID=
+    fi
 }
 
-# Starts a private Xvfb with one WIDTHxHEIGHT screen and points DISPLAY at it;
-# the server picks a free display number itself.
+# Ends the window manager and the screen's X server.
+stop_server() {
+    stop_wm
+    x_server_stop
+}
+
+# Starts an X server with one WIDTHxHEIGHT screen and points DISPLAY at it.
 start_screen() {
-    local number_file="$E2E_TMP/display"
-    : >"$number_file"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    wait_until "$screen_timeout" test -s "$number_file" || fail "no Xvfb for a $1 screen"
-    export DISPLAY=":$(head -1 "$number_file")"
-    wait_until "$screen_timeout" xdpyinfo >/dev/null 2>&1 || fail "Xvfb $DISPLAY does not answer"
+    x_server_start -screen 0 "$1x24" || fail "no Xvfb for a $1 screen"
+    export DISPLAY=$X_SERVER
 }
 
 # The window manager has taken over the screen: it names its check window on the root.
@@ -92,16 +89,8 @@ start_liar() {
 }
 
 # Sets WIN_X, WIN_Y, WIN_W and WIN_H to where window WIN's own area is on the
-# screen. xdotool's geometry adds the frame's offset once more under a window
-# manager that reparents; the server's absolute position is right.
-client_geometry() {
-    local info
-    info=$(xwininfo -id "$1")
-    WIN_X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-    WIN_Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-    WIN_W=$(sed -n 's/.*Width: *//p' <<<"$info")
-    WIN_H=$(sed -n 's/.*Height: *//p' <<<"$info")
-}
+# screen, without the frame a window manager put around it.
+client_geometry() { window_geometry "$1"; }
 
 # Sets FRAME_L, FRAME_R, FRAME_T and FRAME_B to the frame around window WIN (0 without one).
 frame_extents() {

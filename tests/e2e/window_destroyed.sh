@@ -5,7 +5,7 @@
 # exit code 0 and writes at most one line: running, and with the modal About
 # window open. The About window gone, it ends as after its close box: the main
 # window answers, the simulation runs again and Alt+W ends the program with 0,
-# and nothing is written. Each case runs on a private Xvfb.
+# and nothing is written. Each case runs on an X server of the test's own.
 #
 #   window_destroyed.sh PLIMO CLOSE_REQUEST
 set -euo pipefail
@@ -18,34 +18,14 @@ exit_limit=${E2E_EXIT_LIMIT:-1}
 output_limit=1    # lines the program may write meanwhile (stdout and stderr together)
 wait_time=10      # seconds for the About window to show, or the main window to answer
 quit_timeout=15   # seconds for the program to end after Alt+W
-screen_timeout=10 # seconds for a private Xvfb to accept clients
 
-XVFB_PID=
-# Ends the program first (lib.sh), then the private X server.
-cleanup() {
-    e2e_cleanup
-    stop_screen
-}
-trap cleanup EXIT
-
-# Starts a private Xvfb and points DISPLAY at it.
+# Starts an X server of the test's own and points DISPLAY at it.
 start_screen() {
-    local number_file="$E2E_TMP/display"
-    : >"$number_file"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    wait_until "$screen_timeout" test -s "$number_file" || fail "no private Xvfb"
-    export DISPLAY=":$(head -1 "$number_file")"
-    wait_until "$screen_timeout" xdpyinfo >/dev/null 2>&1 || fail "Xvfb $DISPLAY does not answer"
+    x_server_start -screen 0 1024x768x24 || fail "no Xvfb"
+    export DISPLAY=$X_SERVER
 }
 
-stop_screen() {
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-        XVFB_PID=
-    fi
-}
+stop_screen() { x_server_stop; }
 
 # Destroys the main window and checks how the program ends; $1 names the case.
 expect_quiet_exit() {
@@ -66,7 +46,7 @@ expect_quiet_exit() {
 # Opens "O Programie" and leaves its id in `about`.
 open_about() {
     local before
-    before=$(xdotool search --name "$ABOUT_TITLE" 2>/dev/null | tr '\n' ' ') || true
+    before=$(windows_titled "$ABOUT_TITLE")
     click "${BUTTON_INFORMACJE[@]}"
     about=$(wait_window "$ABOUT_TITLE" "$wait_time" "$before") || fail "no window \"O Programie\""
 }

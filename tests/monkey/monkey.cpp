@@ -6,6 +6,8 @@
 //
 //   plimo_monkey --program PATH [--events N] [--seed S] [--time-limit SECONDS] [--log-dir DIR]
 //
+// The logs of the program's starts go to DIR, by default the folder logs/
+// beside the driver in the build tree.
 // The run stops after N events, or earlier at the time limit (and says so).
 // Ends with one line: events survived, restarts, seconds. Exit code 0 if the
 // program survived every event, 1 if it failed, 2 on a usage or setup error.
@@ -28,7 +30,6 @@
 
 namespace {
 
-const char TITLE_PREFIX[] = "PlimoPL";     ///< how the main window's title starts
 constexpr long DEFAULT_EVENTS = 100000;
 constexpr std::uint64_t DEFAULT_SEED = 1;
 constexpr int DEFAULT_TIME_LIMIT_S = 480;  ///< a safety net; the count normally ends the run first
@@ -239,7 +240,7 @@ void perform(XDriver& x, const Action& a) {
 
 struct Options {
     std::string program;
-    std::string logDir = "monkey-logs";
+    std::string logDir = PLIMO_DEFAULT_LOG_DIR;  ///< in the build tree, wherever it is started from
     long events = DEFAULT_EVENTS;
     std::uint64_t seed = DEFAULT_SEED;
     int timeLimit = DEFAULT_TIME_LIMIT_S;
@@ -294,7 +295,7 @@ private:
 // Start the program and wait until its main window answers.
 bool Monkey::launch() {
     auto alive = [this] { return program.running(); };
-    const Launched launched = launchAndFindWindow(program, x, TITLE_PREFIX, STARTUP_TIMEOUT_MS);
+    const Launched launched = launchAndFindWindow(program, x, STARTUP_TIMEOUT_MS);
     window = launched.window;
     if (launched.ended)
         return checkEnd("ended before showing its window") && fail("the program ended before showing its window");

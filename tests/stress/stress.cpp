@@ -20,6 +20,8 @@
 //                [--answer-ms MS] [--log-dir DIR] [--only-flood] [--spread-ms MS]
 //                [--view-clicks N] [--view-clicks-answer-ms MS] [--only-view-clicks]
 //
+// The logs of the program's starts and the pictures of a failure go to DIR,
+// by default the folder logs/ beside the driver in the build tree.
 // Prints what each burst took and ends with one line. Exit code 0 if every
 // check held, 1 on a failed check, 2 on a usage or setup error.
 #include "Positions.h"
@@ -44,7 +46,6 @@
 
 namespace {
 
-const char TITLE_PREFIX[] = "PlimoPL";       ///< how the main window's title starts
 constexpr int DEFAULT_DRAGS = 60;            ///< wall drags, and rotate/zoom drags, per flood
 constexpr int DEFAULT_CLICKS = 60;           ///< right clicks per flood on the editor map
 constexpr int DEFAULT_ROUNDS = 16;           ///< double-click bursts on the run buttons
@@ -245,7 +246,7 @@ private:
 /// Options of the run.
 struct Options {
     std::string program;
-    std::string logDir = "stress-logs";
+    std::string logDir = PLIMO_DEFAULT_LOG_DIR;  ///< in the build tree, wherever it is started from
     int drags = DEFAULT_DRAGS;
     int clicks = DEFAULT_CLICKS;
     int rounds = DEFAULT_ROUNDS;
@@ -326,7 +327,7 @@ private:
 };
 
 void Stress::startProgram() {
-    const Launched launched = launchAndFindWindow(program, driver, TITLE_PREFIX, STARTUP_TIMEOUT_MS);
+    const Launched launched = launchAndFindWindow(program, driver, STARTUP_TIMEOUT_MS);
     mainWindow = launched.window;
     if (launched.ended) throw std::runtime_error("the program ended before its window showed: " + program.describeEnd());
     if (mainWindow == None) throw std::runtime_error("no main window");

@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "WindowSearch.h"
 #include "XDriver.h"
 
 #include <fcntl.h>
@@ -18,11 +19,11 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 
-constexpr int POLL_MS = 10;       ///< between looks at a child that is ending
-constexpr int FIND_POLL_MS = 20;  ///< between looks for the new window
+constexpr int POLL_MS = 10;  ///< between looks at a child that is ending
 
 // Without these a leak in the X libraries would fail the run: the same options
 // as the test script, used when the caller has set none.
@@ -129,19 +130,16 @@ std::string Program::readLog() const {
     return text.str();
 }
 
-// Poll for the window while the program runs.
-Launched launchAndFindWindow(Program& program, XDriver& x, const char* titlePrefix, int timeoutMs) {
+// Windows of the same title already there belong to another program.
+Launched launchAndFindWindow(Program& program, XDriver& x, int timeoutMs) {
+    const std::string pattern = mainTitlePattern();
+    const std::vector<Window> before = findWindows(x.connection(), pattern);
     program.start();
     Launched result;
-    for (int waited = 0; !(result.window = x.findTopLevel(titlePrefix)); waited += FIND_POLL_MS) {
-        if (!program.running()) {
-            result.ended = true;
-            return result;
-        }
-        if (waited >= timeoutMs) return result;
-        std::this_thread::sleep_for(std::chrono::milliseconds(FIND_POLL_MS));
-    }
-    x.watch(result.window);
+    const WindowWait wait =
+        waitForWindow(x.connection(), pattern, before, [&] { return program.running(); }, timeoutMs, result.window);
+    result.ended = wait == WindowWait::ENDED;
+    if (wait == WindowWait::FOUND) x.watch(result.window);
     return result;
 }
 

@@ -60,10 +60,11 @@ struct Launched {
     bool ended = false;
 };
 
-/// The one way the C++ drivers start the program: starts `program` and waits
-/// up to `timeoutMs` milliseconds for a mapped top-level window whose title
-/// starts with `titlePrefix`; then `x` watches it for its end.
-Launched launchAndFindWindow(Program& program, XDriver& x, const char* titlePrefix, int timeoutMs);
+/// The one way the C++ drivers start the program, as the shell tests'
+/// plimo_start: notes the main windows already on the display, starts
+/// `program` and waits up to `timeoutMs` milliseconds for a new one
+/// (WindowSearch.h); then `x` watches it for its end.
+Launched launchAndFindWindow(Program& program, XDriver& x, int timeoutMs);
 
 /// The first line of `log` that a sanitizer writes when it finds an error, or
 /// an empty string if there is none.

@@ -178,12 +178,35 @@ long countSolid(const Picture& picture, const Region& region, const Rgb& colour,
     return count;
 }
 
-long countDiffering(const Picture& a, const Picture& b, const Region& region) {
+long countDiffering(const Picture& a, const Picture& b, const Region& region, double fuzz) {
     const Region r = clip(clip(region, a.width(), a.height()), b.width(), b.height());
     long count = 0;
     for (int y = r.y; y < r.y + r.height; ++y)
-        for (int x = r.x; x < r.x + r.width; ++x) count += !(a.at(x, y) == b.at(x, y));
+        for (int x = r.x; x < r.x + r.width; ++x) count += !near(a.at(x, y), b.at(x, y), fuzz);
     return count;
+}
+
+Picture crop(const Picture& picture, const Region& region) {
+    const Region r = clip(region, picture.width(), picture.height());
+    Picture part(r.width, r.height);
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) part.set(x, y, picture.at(r.x + x, r.y + y));
+    return part;
+}
+
+Region boxOfNear(const Picture& picture, const Region& region, const Rgb& colour, double fuzz) {
+    const Region r = clip(region, picture.width(), picture.height());
+    int left = r.x + r.width, top = r.y + r.height, right = r.x - 1, bottom = r.y - 1;
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x)
+            if (near(picture.at(x, y), colour, fuzz)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < left) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace probe

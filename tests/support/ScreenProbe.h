@@ -81,8 +81,16 @@ long countNear(const Picture& picture, const Region& region, const Rgb& colour, 
 /// region's edge repeats outward): filled areas count, one-pixel lines hardly.
 long countSolid(const Picture& picture, const Region& region, const Rgb& colour, double fuzz);
 
-/// Pixels of `region` that differ in any channel between `a` and `b`.
-long countDiffering(const Picture& a, const Picture& b, const Region& region);
+/// Pixels of `region` that differ between `a` and `b`: by more than `fuzz` (a
+/// fraction), or with no fuzz in any channel.
+long countDiffering(const Picture& a, const Picture& b, const Region& region, double fuzz = 0);
+
+/// `region` of `picture` (clipped to it) as a picture of its own.
+Picture crop(const Picture& picture, const Region& region);
+
+/// The smallest box around the pixels of `region` within `fuzz` of `colour`,
+/// in the picture's pixels; width 0 when there are none.
+Region boxOfNear(const Picture& picture, const Region& region, const Rgb& colour, double fuzz);
 
 }  // namespace probe
 

@@ -1,11 +1,12 @@
 #include "XDriver.h"
 
+#include "WindowSearch.h"
+
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <poll.h>
 
 #include <chrono>
-#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -45,27 +46,6 @@ XDriver::~XDriver() {
 Rect XDriver::screen() const {
     int s = DefaultScreen(display);
     return {0, 0, DisplayWidth(display, s), DisplayHeight(display, s)};
-}
-
-// No window manager: the program's top-level windows are children of the root.
-Window XDriver::findTopLevel(const char* prefix) {
-    Window rootReturn, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return None;
-    Window found = None;
-    for (unsigned i = count; i-- > 0 && found == None;) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable ||
-            attributes.override_redirect)
-            continue;
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name) {
-            if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) found = children[i];
-            XFree(name);
-        }
-    }
-    if (children) XFree(children);
-    return found;
 }
 
 bool XDriver::geometry(Window window, Rect& where) {
@@ -159,24 +139,16 @@ bool XDriver::ping(Window window, int timeoutMs, const std::function<bool()>& al
 
 // WM_DELETE_WINDOW to each: a modal dialog closes first, then the main window.
 void XDriver::closeTopLevels() {
-    Window rootReturn, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return;
-    for (unsigned i = count; i-- > 0;) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable ||
-            attributes.override_redirect)
-            continue;
+    for (Window window : clientWindows(display)) {
         XEvent event{};
         event.xclient.type = ClientMessage;
-        event.xclient.window = children[i];
+        event.xclient.window = window;
         event.xclient.message_type = wmProtocols;
         event.xclient.format = 32;
         event.xclient.data.l[0] = static_cast<long>(wmDeleteWindow);
         event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, children[i], False, NoEventMask, &event);
+        XSendEvent(display, window, False, NoEventMask, &event);
     }
-    if (children) XFree(children);
     XFlush(display);
 }
 

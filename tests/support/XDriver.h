@@ -1,7 +1,7 @@
-// The X side of the drivers of the real program (monkey, stress): finds the
+// The X side of the drivers of the real program (monkey, stress): follows the
 // program's windows, injects pointer and key events through the XTest
 // extension, and checks that the program still answers (a _NET_WM_PING round
-// trip through its event loop).
+// trip through its event loop). Windows are found with WindowSearch.h.
 #ifndef PLIMO_TESTS_XDRIVER_H
 #define PLIMO_TESTS_XDRIVER_H
 
@@ -30,10 +30,10 @@ public:
     XDriver(const XDriver&) = delete;
     XDriver& operator=(const XDriver&) = delete;
 
+    /// The connection, for the window search (its errors are ignored).
+    Display* connection() const { return display; }
     /// The whole screen.
     Rect screen() const;
-    /// A mapped top-level window whose title starts with `prefix`, or None.
-    Window findTopLevel(const char* prefix);
     /// Where `window` is on the screen; false if it no longer exists.
     bool geometry(Window window, Rect& where);
     /// True once `window` has been unmapped or destroyed (seen since `watch`).

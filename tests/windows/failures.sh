@@ -49,21 +49,24 @@ make_refusing_gl() {
         fail "the stand-in opengl32.dll did not build"
 }
 
-# Starts plimo.exe ARGS... from FOLDER in the background; PLIMO_PID is Wine's pid.
+# Starts plimo.exe ARGS... from FOLDER in the background (PLIMO_PID is Wine's
+# pid), after noting the boxes titled PATTERN already shown.
+#   start_exe PATTERN FOLDER [ARG...]
 start_exe() {
-    local folder=$1; shift
-    (cd "$folder" && exec "$wine" ./plimo.exe "$@") >"$E2E_TMP/plimo.out" 2>&1 &
-    PLIMO_PID=$!
+    local folder=$2
+    boxes_before=$(windows_titled "$1")
+    shift 2
+    plimo_launch env -C "$folder" "$wine" ./plimo.exe "$@"
 }
 
-# Waits for the box titled PATTERN, takes its screenshot to NAME.png, presses
+# Waits for a new box titled PATTERN, takes its screenshot to NAME.png, presses
 # Enter in it and checks that the program ends with CODE.
 close_box() {
     local pattern=$1 name=$2 code=$3 box status=0
-    box=$(wait_window "$pattern" "$box_timeout") ||
+    box=$(wait_window "$pattern" "$box_timeout" "$boxes_before") ||
         fail "$name: no box titled '$pattern'; output: $(tail -20 "$E2E_TMP/plimo.out")"
     step "$name: the box \"$(xdotool getwindowname "$box")\""
-    import -window "$box" "$shots/$name.png" 2>/dev/null || true
+    shot "$shots/$name.png" "$box"
     xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box" 2>/dev/null || true
     xdotool key --window "$box" Return
     wait_exit "$exit_timeout" || status=$?
@@ -79,13 +82,13 @@ mkdir -p "$nogl"
 make_refusing_gl "$nogl"
 cp "$exe" "$nogl/plimo.exe"
 
-WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}opengl32=n,b" start_exe "$nogl"
+WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}opengl32=n,b" start_exe "$FAILURE_TITLE" "$nogl"
 close_box "$FAILURE_TITLE" no-opengl 2
 grep -q "sterownik karty graficznej" "$E2E_TMP/plimo.out" ||
     fail "no-opengl: the message does not name the graphics driver: $(cat "$E2E_TMP/plimo.out")"
 
-start_exe "$(dirname "$exe")" --help
+start_exe "$HELP_TITLE" "$(dirname "$exe")" --help
 close_box "$HELP_TITLE" help 0
-start_exe "$(dirname "$exe")" --version
+start_exe "$VERSION_TITLE" "$(dirname "$exe")" --version
 close_box "$VERSION_TITLE" version 0
 echo "failures: ok"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by tests/windows/wine.sh: the Windows build's layout at the dpi of
 # Windows' display scaling 100, 125 and 150 %. Wine treats every program as
 # dpi-aware, so the toolkit's fonts grow there while the panel keeps its 160
@@ -11,19 +12,21 @@ LAYOUT_DPIS=(96 120 144)
 # LogPixels (measured: each alone gave 120 and 144 in a fresh prefix).
 DPI_KEY='HKCU\Control Panel\Desktop'
 
-# Sets the dpi Wine's next programs see.
+# Sets the dpi Wine's next programs see (wine_run is wine.sh's).
 set_wine_dpi() {
     wine_run reg add "$DPI_KEY" /v LogPixels /t REG_DWORD /d "$1" /f
 }
 
-# Runs CHECK (layout_check.exe) at each dpi; reports the font chosen and the
-# widths; leaves the prefix at 96 dpi.
+# Runs CHECK (layout_check.exe) with WINE at each dpi, each run bounded by
+# TIMEOUT seconds; reports the font chosen and the widths; leaves the prefix
+# at 96 dpi.
+#   layout_at_each_dpi WINE TIMEOUT CHECK
 layout_at_each_dpi() {
-    local check=$1 dpi out code
+    local wine=$1 timeout=$2 check=$3 dpi out code
     for dpi in "${LAYOUT_DPIS[@]}"; do
         set_wine_dpi "$dpi"
         code=0
-        out=$(timeout "$wine_timeout" "$wine" "$check" 2>&1) || code=$?
+        out=$(timeout "$timeout" "$wine" "$check" 2>&1) || code=$?
         [ "$code" -eq 0 ] || fail "the layout at $dpi dpi (exit code $code): $out"
         grep -q "^dpi $dpi:" <<<"$out" || fail "Wine did not take $dpi dpi: $out"
         step "the layout at $(grep '^dpi' <<<"$out")"

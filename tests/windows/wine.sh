@@ -7,7 +7,8 @@
 # silently and the installed program started once. Every Wine call runs in a
 # fresh prefix inside DIR, copied from a clean one made once per machine
 # (scripts/lib/cache.sh). The program draws with Mesa's software OpenGL for
-# Windows (see software_gl below).
+# Windows (see software_gl below). The program is started, its windows found
+# and its pixels read as in every test (tests/e2e/lib.sh, plimo_probe).
 #
 #   tests/windows/wine.sh DIR [LINUX_PLIMO]
 #     DIR as given to scripts/build-windows; LINUX_PLIMO the Linux build's
@@ -20,10 +21,10 @@ linux_plimo=$(realpath "${2:-$here/../../build/release/app/plimo}")
 
 # Wine's first start builds the prefix and a cold Mesa start is slow; both are
 # bounded, but generously, for a loaded two-core machine.
+# shellcheck disable=SC2034  # lib.sh's plimo_start reads it
 E2E_WINDOW_TIMEOUT=180
 wine_timeout=300        # seconds for one Wine program that ends by itself
 exit_timeout=60         # seconds for the program to end once asked
-MAIN_TITLE='^PlimoPL v1\.2, wersja dla "Vartolin", autor: Dalmorek$'
 
 # Debian's wine64 package keeps its programs out of PATH.
 wine=/usr/lib/wine/wine64
@@ -70,7 +71,7 @@ step "the field's tests under Wine: the same checksum as on Linux"
 wine_run "$dir/plimo/tests/sim_tests.exe" --gtest_brief=1
 
 source "$here/layout_dpi.sh"
-layout_at_each_dpi "$dir/plimo/tests/layout_check.exe"
+layout_at_each_dpi "$wine" "$wine_timeout" "$dir/plimo/tests/layout_check.exe"
 
 # Starts PROGRAM (a path Wine understands) on the software OpenGL and checks
 # it as a user would: the window by its exact title, moving waves, the Polish
@@ -130,10 +131,10 @@ polish_letters() {
     local shot=$1 name=$2 crop geometry ref off
     for crop in "${LETTER_CROPS[@]}"; do
         ref=${crop%%=*} geometry=${crop#*=}
-        convert "$shot" -crop "$geometry" +repage -alpha off "$shots/$name-$ref"
-        off=$(compare -metric AE -fuzz 15% "$shots/$name-$ref" "$here/$ref" null: 2>&1) || true
-        [ "${off%% *}" -le "$LETTER_PIXELS" ] 2>/dev/null ||
-            fail "$name: $ref differs from the reference in ${off%% *} pixels (see $shots/$name-$ref)"
+        crop "$shot" "$geometry" "$shots/$name-$ref"
+        off=$(differing "$shots/$name-$ref" "$here/$ref" "${geometry%%+*}+0+0" 15%)
+        [ "$off" -le "$LETTER_PIXELS" ] ||
+            fail "$name: $ref differs from the reference in $off pixels (see $shots/$name-$ref)"
     done
 }
 LETTER_CROPS=(wyjscie.png=60x16+467+107 ogolne.png=92x16+446+25)  # window-relative, as Wine lays it out
@@ -256,15 +257,14 @@ map_point() { echo $(( EDITOR_X + $1 )) $(( EDITOR_Y + $2 )); }
 
 # Prints where the editor map is in the window (140x140+X+Y), found by its
 # floor colour right of the simulation view, whose 3-D floor may come close.
-# Until the page shows there is no floor, which convert reports as a warning.
+# Until the page shows there is no floor.
 editor_map_geometry() {
     local box
     shot "$E2E_TMP/map-find.png"
-    box=$(convert "$E2E_TMP/map-find.png" -crop "+$MAP_SEARCH_X+0" +repage -alpha off \
-          -fuzz 4% -fill black +opaque "$EDITOR_FLOOR" -format '%@' info: 2>/dev/null)
+    box=$(box_of "$E2E_TMP/map-find.png" "$(( WIN_W - MAP_SEARCH_X ))x$WIN_H+$MAP_SEARCH_X+0" "$EDITOR_FLOOR" 4%) ||
+        return 1
     [ "${box%%+*}" = "${EDITOR_SIZE}x${EDITOR_SIZE}" ] || return 1
-    local x=${box#*+}
-    echo "${EDITOR_SIZE}x${EDITOR_SIZE}+$(( ${x%+*} + MAP_SEARCH_X ))+${x#*+}"
+    echo "$box"
 }
 MAP_SEARCH_X=430   # the panel begins there (window-relative)
 map_found() { MAP_FOUND=$(editor_map_geometry); }
@@ -274,7 +274,7 @@ map_found() { MAP_FOUND=$(editor_map_geometry); }
 map_holds() {
     local map=$1 walls sources
     shot "$E2E_TMP/map-1.png"
-    convert "$E2E_TMP/map-1.png" -crop "$map" +repage -alpha off "$E2E_TMP/map.png"
+    crop "$E2E_TMP/map-1.png" "$map" "$E2E_TMP/map.png"
     walls=$(count_colour "$E2E_TMP/map.png" "$EDITOR_SIZE"x"$EDITOR_SIZE"+0+0 "$EDITOR_WALL" 4%)
     sources=$(count_colour "$E2E_TMP/map.png" "$EDITOR_SIZE"x"$EDITOR_SIZE"+0+0 "$EDITOR_SOURCE" 4%)
     if [ "$2" -eq 0 ] && [ "$3" -eq 0 ]; then
@@ -296,11 +296,10 @@ editor_map_like_linux() {
     hot_key alt+w
     wait_exit "$exit_timeout" || code=$?
     [ "$code" -eq 0 ] || fail "the Linux build: exit code $code"
-    off=$(compare -metric AE "$shots/linux-editor-map.png" "$shots/zip-editor-map.png" \
-          "$shots/editor-map-difference.png" 2>&1) || true
-    [ "${off%% *}" -le "$MAP_TOLERANCE" ] 2>/dev/null ||
-        fail "the editor map differs from the Linux build's in ${off%% *} pixels (see $shots/editor-map-difference.png)"
-    step "the editor map equals the Linux build's (${off%% *} of 19,600 pixels differ)"
+    off=$(differing "$shots/linux-editor-map.png" "$shots/zip-editor-map.png" "${EDITOR_SIZE}x${EDITOR_SIZE}+0+0")
+    [ "$off" -le "$MAP_TOLERANCE" ] ||
+        fail "the editor map differs from the Linux build's in $off pixels (see $shots/linux-editor-map.png and zip-editor-map.png)"
+    step "the editor map equals the Linux build's ($off of 19,600 pixels differ)"
 }
 MAP_TOLERANCE=0   # pixels of the map that may differ
 
