@@ -291,11 +291,6 @@ void PlimoWindow::layout() {
 // All pages get the same height from the tab book; the tallest decides.
 bool PlimoWindow::pagesCut() { return controlPage->cut() || viewPage->cut() || configPage->cut(); }
 
-// Each page at once; the toolkit lays the window out again at its next pass.
-void PlimoWindow::setPagesScroll(bool on) {
-    for (ScrollingPage* page : {controlPage, viewPage, configPage}) page->setScrolling(on);
-}
-
 // A window torn down while the loop still runs (tests do) must leave no chore
 // aimed at it. The visuals and the icon are not children, so they are freed
 // here; each canvas goes before its visual, which it draws through.

@@ -183,8 +183,8 @@ FontChoice chooseNormalFont(FXApp& app, const PanelMeasure& measure) {
 }
 
 // Chosen before the widgets take the normal font and before it is created.
-FontChoice useFittingNormalFont(FXApp& app) {
-    const FontChoice choice = chooseNormalFont(app);
+FontChoice useFittingNormalFont(FXApp& app, const PanelMeasure& measure) {
+    const FontChoice choice = chooseNormalFont(app, measure);
     useNormalFont(app, choice.font);
     if (!choice.note.empty()) std::fprintf(stderr, "%s\n", choice.note.text());
     return choice;

@@ -3,6 +3,7 @@
 // trial window that measures a font leaving nothing behind.
 #include "Fonts.h"
 #include "TestApp.h"
+#include "TrialWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ TEST_F(UserFont, OneThatFitsStaysSilently) {
 TEST_F(UserFont, MissingFaceGivesWayToTheFittingFace) {
     set("Plimo No Such Face,80");
     ::testing::internal::CaptureStderr();
-    const FontChoice choice = useFittingNormalFont(*testApp());
+    const FontChoice choice = useFittingNormalFont(*testApp(), measureMainWindow);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(text(choice.font), FITTING_NORMAL_FONT);
     EXPECT_EQ(text(normal.getFont()), FITTING_NORMAL_FONT);
@@ -100,9 +101,9 @@ TEST(TrialWindow, LeavesNothingBehind) {
     EXPECT_TRUE(fit.fits());
     EXPECT_EQ(topLevel(), before);
     drainEvents();  // a step queued for the deleted window would run here
-    EXPECT_GT(fit.hintWidth[0], 0);
-    EXPECT_LE(fit.hintWidth[1], fit.hintRoom);
+    EXPECT_GT(fit.tabRow, 0);
     EXPECT_LE(fit.tabRow, fit.tabRoom);
+    EXPECT_GE(fit.helpTexts, 14);
 }
 
 }  // namespace
