@@ -1,43 +1,12 @@
+// The choice of the normal font: the user's own, then the faces this system
+// offers (platform/), then the toolkit default's face, each measured.
 #include "Fonts.h"
 
 #include "Platform.h"
 
 #include <cstdio>
 
-const char FITTING_NORMAL_FONT[] = "Liberation Sans,75";
-
 namespace {
-
-/// A font to try (a toolkit font description) and why it is on the list.
-struct Candidate {
-    const char* font;
-    const char* reason;
-};
-
-// The faces tried after the user's own, in order. Each must carry every
-// Polish letter and fit; sizes are where the panel's texts measured whole.
-#ifdef WIN32
-const Candidate CANDIDATES[] = {
-    {"Arial,75", "the widths of Liberation Sans, the face the panel was laid out for; every Windows has it"},
-    {"Tahoma,80", "the 8-point dialog face of Windows XP and of Wine, the size the panel was drawn for"},
-    {"Segoe UI,80", "the face of Windows' own texts since Vista, a little wider than Tahoma"},
-    {"Microsoft Sans Serif,80", "the dialog face of older Windows, narrower than Arial"},
-};
-/// Stands for the toolkit's default (the system's menu font) where the user
-/// replaced it: the dialog face every Windows and Wine have.
-const char TOOLKIT_DEFAULT_FONT[] = "Tahoma,80";
-#else
-const Candidate CANDIDATES[] = {
-    {FITTING_NORMAL_FONT, "the face the panel was laid out for, the widths of Arial (fonts-liberation2)"},
-    {"Arimo,75", "the widths of Liberation Sans under another name (fonts-croscore)"},
-    {"Nimbus Sans,75", "the widths of Helvetica, a little narrower than Arial (fonts-urw-base35)"},
-    {"Nimbus Sans L,75", "the same face under its older name (gsfonts)"},
-    {"FreeSans,75", "the widths of Helvetica (fonts-freefont-ttf)"},
-    {"DejaVu Sans Condensed,75", "Debian's default face narrowed (fonts-dejavu-extra)"},
-};
-/// The toolkit's default normal font with Xft, where the user replaced it.
-const char TOOLKIT_DEFAULT_FONT[] = "Sans,90";
-#endif
 
 /// Names the font matcher resolves to an installed face, though no face is
 /// called so.
@@ -135,7 +104,7 @@ bool largestFitting(FXApp& app, const FXString& font, const PanelMeasure& measur
 // The candidates after the user's own: the listed faces at their sizes, then
 // the toolkit default's face at the largest size that fits (or its smallest).
 FontChoice chooseFromCandidates(FXApp& app, const FXString& toolkitDefault, const PanelMeasure& measure) {
-    for (const Candidate& candidate : CANDIDATES) {
+    for (const FontCandidate& candidate : normalFontCandidates()) {
         if (!faceInstalled(FXString(candidate.font).before(','))) continue;
         const Trial trial = tryFont(app, candidate.font, measure);
         if (trial.fits()) return chosen(candidate.font, trial);

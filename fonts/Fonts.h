@@ -5,16 +5,11 @@
 #define PLIMO_FONTS_FONTS_H
 
 #include "PanelFit.h"
+#include "Platform.h"  // the faces tried on this system, FITTING_NORMAL_FONT the first
 
 #include <fx.h>
 
 #include <functional>
-
-/// The face and size the panel was laid out for (a toolkit font description:
-/// face, then size in tenths of a point). Liberation Sans has the widths of
-/// Arial and carries every Polish letter; 7.5 points at the toolkit's 100 dpi
-/// are 10.4 pixels, close to the 10.7 of an 8-point dialog font at 96 dpi.
-extern const char FITTING_NORMAL_FONT[];
 
 /// The outcome of the choice of the normal font.
 struct FontChoice {

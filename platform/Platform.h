@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 /// The window systems, for texts written for one of them.
 enum class WindowSystem { X11, WINDOWS };
@@ -179,6 +180,30 @@ void quietDeadWindowErrors(FXApp* app);
 /// client destroyed it has already arrived but the toolkit has not handled it
 /// yet. Reads what has arrived without waiting; nothing is taken off the queue.
 bool windowDestroyed(FXWindow* window);
+
+// ---- The normal font ----
+
+/// A font to try for the normal font (a toolkit font description: face, then
+/// size in tenths of a point) and why it is on the list.
+struct FontCandidate {
+    const char* font;
+    const char* reason;
+};
+
+/// The face and size the panel was laid out for on this system, the first
+/// candidate: Liberation Sans 7.5 on X (7.5 points at the toolkit's 100 dpi
+/// are 10.4 pixels, close to the 10.7 of an 8-point dialog font at 96 dpi),
+/// Arial, of the same widths, on Windows.
+extern const char FITTING_NORMAL_FONT[];
+
+/// The faces tried for the normal font after the user's own, in order. Each
+/// carries every Polish letter; sizes are where the panel's texts measured whole.
+const std::vector<FontCandidate>& normalFontCandidates();
+
+/// Stands for the toolkit's default normal font where the user replaced it
+/// with their own: on X the default itself, on Windows (where the default is
+/// the system's menu font) the dialog face every Windows and Wine have.
+extern const char TOOLKIT_DEFAULT_FONT[];
 
 // ---- Text widths ----
 
