@@ -1,6 +1,6 @@
 #include "PlimoWindow.h"
 
-#include "Platform.h"
+#include "PlimoApp.h"
 #include "RippleIcon.h"
 #include "ScrollingPage.h"
 #include "WindowPlacement.h"
@@ -264,7 +264,6 @@ void PlimoWindow::buildConfigPage() {
 // that cannot shrink enough keeps its title bar and first controls on screen.
 void PlimoWindow::create() {
     FXMainWindow::create();
-    quietDeadWindowErrors(getApp());
     const WindowBox box = placeWindow(workArea(*getApp()), frameExtents(*this, FRAME_ANSWER_MS), WINDOW_WIDTH,
                                       WINDOW_HEIGHT, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     position(box.x, box.y, box.width, box.height);
@@ -323,7 +322,7 @@ long PlimoWindow::onDestroyed(FXObject* sender, FXSelector selector, void* event
 // it. Not on a canvas another client destroyed: as in drawing, Mesa would size
 // its buffers from garbage, for seconds, while older resizes are worked off.
 long PlimoWindow::onViewConfigure(FXObject*, FXSelector, void*) {
-    if (!windowDestroyed(canvas) && canvas->makeCurrent()) {
+    if (!PlimoApp::windowDestroyed(canvas) && canvas->makeCurrent()) {
         glViewport(0, 0, canvas->getWidth(), canvas->getHeight());
         canvas->makeNonCurrent();
     }

@@ -96,7 +96,7 @@ constexpr int EXIT_SIGNAL_BASE = 128;
 /// ignored stays ignored.
 void watchStopSignals(FXApp& application);
 
-// ---- Pending pointer input ----
+// ---- The event loop: for the application class (PlimoApp) only ----
 
 /// Kinds of pointer input that may wait in the queue, to be combined.
 enum QueuedPointerInput : unsigned int {
@@ -105,23 +105,39 @@ enum QueuedPointerInput : unsigned int {
 };
 
 /// True when the event queue already holds pointer input of one of `kinds`
-/// for `window`. A handler whose drawing that newer input will redo can skip
-/// it: the newer event draws the same state, so only stale frames are lost.
-/// Reads what has arrived, never waits, leaves the queue as it is.
+/// for `window`. Reads what has arrived, never waits, leaves the queue as it
+/// is. Windows reads nothing ahead: always false there.
 bool pointerInputWaiting(FXWindow* window, unsigned int kinds);
 
 /// True when the event queue of `app` already holds input for any of its
-/// windows: a button, a key or a pointer move. A frame drawn now for a state
-/// that this input may change again can wait until the queue is worked off.
-/// Reads what has arrived, never waits, leaves the queue as it is.
+/// windows: a button, a key or a pointer move. Reads what has arrived, never
+/// waits, leaves the queue as it is.
 bool inputWaiting(FXApp* app);
 
-/// True when events have been read off the connection of `app` but not yet
-/// handled. A chore that reads the connection (as drawing does, to look for
-/// a destroyed window) must then make the event loop look again: on X11 the
-/// toolkit's loop would otherwise wait in select() for new data while these
-/// events sit unhandled. Windows' loop looks again itself: always false there.
-bool eventsAlreadyRead(FXApp* app);
+/// After `event` has been dispatched: when it was a mouse button press or
+/// release and no button is down any more, gives the pointer back to the
+/// desktop. The toolkit grabs on a press and, when that grab fails because a
+/// newer press was already made, grabs again at the server's current time;
+/// its ungrab on the release then names the older time of the release, which
+/// the server ignores. Nothing on Windows, which has no such time stamps.
+void releaseStrayGrabAfter(FXApp* app, const FXRawEvent& event);
+
+// ---- Dead windows: for the application class (PlimoApp) only ----
+
+/// Installs, once per process, an X error handler in front of the toolkit's.
+/// An error saying that a window of `app` does not exist means another client
+/// destroyed it: it is dropped, and so are later errors about missing drawables
+/// (its children, GL drawables and pictures made on it). Before that, the first
+/// error about a missing drawable is printed, the rest dropped. Every other
+/// error goes to the toolkit's handler as before. Each call starts afresh:
+/// nothing known gone, nothing yet printed. Call after the display is open.
+/// Nothing on Windows, which tells of a window's end by messages.
+void quietDeadWindowErrors(FXApp* app);
+
+/// True when `window` has no system window, or when the notice that another
+/// client destroyed it has already arrived but the toolkit has not handled it
+/// yet. Reads what has arrived without waiting; nothing is taken off the queue.
+bool windowDestroyed(FXWindow* window);
 
 // ---- Where a top-level window may go ----
 
@@ -148,38 +164,6 @@ WorkArea workArea(FXApp& app);
 /// milliseconds. All zero without a window manager or an answer. On Windows,
 /// the frame that the window's style gives it.
 FrameExtents frameExtents(FXTopWindow& window, FXuint waitMs);
-
-// ---- Releasing a stray grab ----
-
-/// Gives the pointer back to the desktop when no mouse button is down but this
-/// program may still hold the pointer grab. The toolkit grabs on a press and,
-/// when that grab fails because a newer press was already made, grabs again at
-/// the server's current time; its ungrab on the release then names the older
-/// time of the release, which the server ignores. Releases the grab with the
-/// current time instead; does nothing while a button is down (a press in
-/// progress owns the grab) and on systems without such time stamps.
-void releaseStrayGrab(FXApp* app);
-
-/// After `event` has been dispatched: when it was a mouse button press or
-/// release, releases a stray grab (see releaseStrayGrab).
-void releaseStrayGrabAfter(FXApp* app, const FXRawEvent& event);
-
-// ---- Dead windows ----
-
-/// Installs, once per process, an X error handler in front of the toolkit's.
-/// An error saying that a window of `app` does not exist means another client
-/// destroyed it: it is dropped, and so are later errors about missing drawables
-/// (its children, GL drawables and pictures made on it). Before that, the first
-/// error about a missing drawable is printed, the rest dropped. Every other
-/// error goes to the toolkit's handler as before. Each call starts afresh, as
-/// for a new main window. Call after the display is open. Nothing on Windows,
-/// which tells of a window's end by messages.
-void quietDeadWindowErrors(FXApp* app);
-
-/// True when `window` has no system window, or when the notice that another
-/// client destroyed it has already arrived but the toolkit has not handled it
-/// yet. Reads what has arrived without waiting; nothing is taken off the queue.
-bool windowDestroyed(FXWindow* window);
 
 // ---- The normal font ----
 

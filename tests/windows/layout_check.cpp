@@ -4,6 +4,7 @@
 // screen as drawn. Prints the dpi, the font chosen and the widths that decide;
 // exit code 0 when every text is whole, 1 when one is cut (each listed).
 #include "Fonts.h"
+#include "PlimoApp.h"
 #include "PlimoWindow.h"
 #include "TrialWindow.h"
 
@@ -203,7 +204,7 @@ std::vector<std::string> drawnTexts(FXApp& app, PlimoWindow& window) {
 
 // Choose, build, show, measure, look; report.
 int main(int argc, char* argv[]) {
-    FXApp app("Plimo", "Plimo Fox");
+    PlimoApp app("Plimo", "Plimo Fox");  // the program's own event loop
     app.init(argc, argv);
     const FontChoice choice = useFittingNormalFont(app, measureMainWindow);
     auto* window = new PlimoWindow(&app);
