@@ -23,6 +23,7 @@ enum class StartProblem {
     NONE,
     MISSING_VALUE,        ///< a toolkit option that takes a value is the last argument
     VALUE_OUT_OF_RANGE,   ///< a toolkit option's value is one the toolkit refuses
+    VALUE_TOO_LONG,       ///< a toolkit option's value is longer than the toolkit's buffer for it
     EMPTY_DISPLAY_NAME,   ///< -display names no display: an empty word
     NO_DISPLAY,           ///< no display named: DISPLAY unset and no -display
     DISPLAY_UNREACHABLE,  ///< the named display does not answer or refuses us
@@ -40,7 +41,7 @@ struct StartCheck {
     StartProblem problem;
     std::string detail;
     std::string option{};  ///< the option at fault, for the option problems
-    std::string value{};   ///< the value it was given, for VALUE_OUT_OF_RANGE
+    std::string value{};   ///< the value it was given, for VALUE_OUT_OF_RANGE and VALUE_TOO_LONG
 };
 
 /// Fewest colour bits (red + green + blue) a visual needs: 15 and 16-bit screens draw fine.

@@ -16,6 +16,13 @@ constexpr unsigned int MIN_MAXCOLORS = 2;
 constexpr unsigned int MAX_MAXCOLORS = 256;
 /// The base of the toolkit's numbers (it reads them with strtol).
 constexpr int DECIMAL = 10;
+/// The toolkit copies "@im=" and the input method's name, with the closing
+/// zero, into a buffer of this many bytes (FXApp::openDisplay); a longer name
+/// overflows it and the C library's guard aborts the program. The other
+/// values it keeps as given (-display, -is) or reads as numbers.
+constexpr size_t LOCALE_MODIFIERS_BUFFER = 100;
+constexpr size_t INPUT_METHOD_PREFIX = sizeof "@im=" - 1;
+constexpr size_t MAX_INPUT_METHOD_BYTES = LOCALE_MODIFIERS_BUFFER - INPUT_METHOD_PREFIX - 1;
 
 /// A command-line option the toolkit takes out of the arguments itself.
 struct ToolkitOption {
@@ -24,6 +31,7 @@ struct ToolkitOption {
     const char* help;
     bool x11Only;       ///< the toolkit knows it only on the X Window System
     const char* shortHelp = nullptr;  ///< for Windows' message box, where it takes no X option
+    size_t maxBytes = 0;  ///< the longest value the toolkit takes, in bytes; 0 when it takes any
 };
 
 const ToolkitOption TOOLKIT_OPTIONS[] = {
@@ -31,7 +39,8 @@ const ToolkitOption TOOLKIT_OPTIONS[] = {
     {"-sync", nullptr, "wysyłaj żądania X synchronicznie (do szukania błędów)", true},
     {"-noshm", nullptr, "nie używaj pamięci dzielonej X (MIT-SHM)", true},
     {"-shm", nullptr, "używaj pamięci dzielonej X, jeśli serwer ją ma", true},
-    {"-im", "METODA", "metoda wprowadzania znaków (XIM)", true},
+    {"-im", "METODA", "metoda wprowadzania znaków (XIM), najwyżej 95 bajtów", true, nullptr,
+     MAX_INPUT_METHOD_BYTES},
     {"-is", "STYL", "styl wprowadzania znaków (XIM)", true},
     {"-tracelevel", "N", "poziom komunikatów śledzenia biblioteki FOX", false, "poziom śledzenia biblioteki"},
     {"-maxcolors", "N", "najwięcej N kolorów (od 2 do 256) w domyślnym trybie ekranu", false,
@@ -52,7 +61,7 @@ const char USAGE_TAIL_X11[] =
     "Kod wyjścia:\n"
     "  0    zwykłe zakończenie: przycisk „Wyjście”, Alt+W albo zamknięcie okna\n"
     "  1    brak ekranu X, nie można się z nim połączyć albo połączenie zostało zerwane;\n"
-    "       także opcja biblioteki FOX bez wartości albo z błędną wartością\n"
+    "       także opcja biblioteki FOX bez wartości, z błędną albo za długą wartością\n"
     "  2    ekran nie daje OpenGL, którym program może rysować\n"
     "  129  zakończenie sygnałem SIGHUP (zamknięcie terminala)\n"
     "  130  przerwanie sygnałem SIGINT (Ctrl+C)\n"
@@ -91,6 +100,14 @@ const ToolkitOption* toolkitOption(const char* name, WindowSystem system) {
     return nullptr;
 }
 
+// The longest value the toolkit takes for the option called NAME on any
+// system, in bytes; 0 when it takes any.
+size_t maxBytes(const std::string& name) {
+    for (const ToolkitOption& option : TOOLKIT_OPTIONS)
+        if (name == option.name) return option.maxBytes;
+    return 0;
+}
+
 // Whether TEXT is a -maxcolors value the toolkit takes: read as it reads it
 // (strtol, then unsigned), within its range.
 bool maxColorsAccepted(const char* text) {
@@ -110,6 +127,10 @@ std::string x11Message(const StartCheck& check, const std::string& display) {
     case StartProblem::VALUE_OUT_OF_RANGE:
         return "plimo: opcja " + check.option + " przyjmuje liczbę od 2 do 256, a podano „" + check.value +
                "”. Popraw wartość albo pomiń opcję.";
+    case StartProblem::VALUE_TOO_LONG:
+        return "plimo: opcja " + check.option + " przyjmuje wartość o długości najwyżej " +
+               std::to_string(maxBytes(check.option)) + " bajtów, a podano " + std::to_string(check.value.size()) +
+               ". Skróć wartość albo pomiń opcję.";
     case StartProblem::EMPTY_DISPLAY_NAME:
         return "plimo: opcja -display podaje pustą nazwę ekranu X. Podaj nazwę ekranu (np. -display :0) "
                "albo pomiń opcję, żeby użyć zmiennej DISPLAY.";
@@ -155,6 +176,10 @@ std::string windowsMessage(const StartCheck& check) {
         return "Po opcji " + check.option + " brakuje wartości. " + command;
     case StartProblem::VALUE_OUT_OF_RANGE:
         return "Opcja " + check.option + " przyjmuje liczbę od 2 do 256, a podano „" + check.value + "”. " + command;
+    case StartProblem::VALUE_TOO_LONG:
+        return "Opcja " + check.option + " przyjmuje wartość o długości najwyżej " +
+               std::to_string(maxBytes(check.option)) + " bajtów, a podano " + std::to_string(check.value.size()) +
+               ". " + command;
     case StartProblem::EMPTY_DISPLAY_NAME:
     case StartProblem::NO_DISPLAY:
     case StartProblem::DISPLAY_UNREACHABLE:
@@ -237,6 +262,11 @@ StartCheck checkToolkitOptions(int argc, const char* const argv[], WindowSystem 
         if (std::strcmp(option->name, MAXCOLORS_OPTION) == 0 && !maxColorsAccepted(value))
             return {StartProblem::VALUE_OUT_OF_RANGE, "-maxcolors: expected value between 2 and 256", option->name,
                     value};
+        if (option->maxBytes && std::strlen(value) > option->maxBytes)
+            return {StartProblem::VALUE_TOO_LONG,
+                    std::string(option->name) + ": " + std::to_string(std::strlen(value)) +
+                        " bytes, the toolkit takes at most " + std::to_string(option->maxBytes),
+                    option->name, value};
         if (std::strcmp(option->name, DISPLAY_OPTION) == 0) lastDisplay = value;
     }
     if (lastDisplay && !*lastDisplay)
@@ -267,6 +297,7 @@ int problemExitCode(StartProblem problem) {
     case StartProblem::NONE: return 0;
     case StartProblem::MISSING_VALUE:
     case StartProblem::VALUE_OUT_OF_RANGE:
+    case StartProblem::VALUE_TOO_LONG:
     case StartProblem::EMPTY_DISPLAY_NAME: return EXIT_BAD_OPTION;
     case StartProblem::SCREEN_TOO_SHALLOW:
     case StartProblem::NO_GLX:

@@ -15,7 +15,7 @@
 
 /// Exit codes besides 0 (the user quit) and the stop signals'
 /// (EXIT_SIGNAL_BASE plus the signal). --help and the manual page list them.
-constexpr int EXIT_BAD_OPTION = 1;  ///< a toolkit option without its value or with a value it refuses
+constexpr int EXIT_BAD_OPTION = 1;  ///< a toolkit option without its value, or with a value it refuses or cannot hold
 constexpr int EXIT_NO_DISPLAY = 1;  ///< no X display, it cannot be reached, it refused a window, or it went away
 constexpr int EXIT_NO_OPENGL = 2;   ///< the display offers no OpenGL the program can draw with
 
@@ -37,7 +37,8 @@ std::string infoTitle(InfoOption option);
 
 /// Checks the toolkit's options as its init would read them, which would print
 /// an English line and exit: an option missing its value, -maxcolors outside 2
-/// to 256, an empty -display. NONE, or the first problem with its option.
+/// to 256, an empty -display; and a value its buffer cannot hold (-im), which
+/// would abort it. NONE, or the first problem with its option.
 StartCheck checkToolkitOptions(int argc, const char* const argv[], WindowSystem system);
 
 /// The display the toolkit opens on X: the last -display, else `environment`

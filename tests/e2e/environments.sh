@@ -3,9 +3,10 @@
 # says what is missing and what to do, the libraries' own detail after it, and
 # a documented exit code: never an abort and never a core dump; so do the
 # toolkit's options given wrongly. --help and --version answer on standard
-# output without a display. The X servers are the test's own: one as a
-# classroom has it, one without GLX, one of 8 bits, one that offers indirect
-# GLX (whose contexts draw nothing there).
+# output without a display; options the toolkit can hold still bring its
+# window. The X servers are the test's own: one as a classroom has it, one
+# without GLX, one of 8 bits, one that offers indirect GLX (whose contexts
+# draw nothing there).
 #
 #   environments.sh PLIMO EXIT_STATUS GLX_SHIM VERSION
 set -euo pipefail
@@ -31,7 +32,7 @@ trap cleanup EXIT
 start_server() {
     local file
     file=$(mktemp -p "$E2E_TMP" display.XXXX)
-    Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3>"$file" >/dev/null 2>&1 &
     SERVER_PIDS+=($!)
     wait_until "$server_timeout" test -s "$file" || fail "Xvfb $* did not start"
     SERVER=":$(head -n1 "$file")"
@@ -135,6 +136,66 @@ grep -q "^  2 " out || fail "--help does not list the exit codes: $(cat out)"
 grep -q "^  129  .*SIGHUP" out || fail "--help does not list SIGHUP's exit code: $(cat out)"
 expect "--version" 0 "^Plimo $version\$" -- --version
 [ "$(wc -l <out)" -eq 1 ] || fail "--version printed more than one line: $(cat out)"
+
+# Every file under DIR with its checksum, one per line.
+files_state() { (cd "$1" && find . -type f -exec sha256sum {} + | sort); }
+
+# The program under exit_status has ended: the record says how.
+ended() { [ -n "$(sed -n 2p record)" ]; }
+
+# The program's window is on SERVER, or the program has ended.
+shown_or_ended() { DISPLAY=$1 new_window "$MAIN_TITLE" "" || ended; }
+
+# Runs the program on SERVER with environment ENV... (HOME among them, if its
+# settings matter) and ARGS... (after --) until its main window shows, then
+# ends it with SIGTERM, and checks how it went: the window came, exit 143,
+# nothing on standard output, every line of standard error the program's own
+# and the first matching PATTERN ("" for no line at all), and nothing under
+# HOME written or changed.
+#   expect_window NAME SERVER PATTERN [ENV...] [-- ARGS...]
+expect_window() {
+    local name=$1 server=$2 pattern=$3; shift 3
+    local environment=() args=() word home="" before="" started shown status first runner
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do environment+=("$1"); shift; done
+    [ $# -eq 0 ] || { shift; args=("$@"); }
+    for word in "${environment[@]}"; do [[ $word != HOME=* ]] || home=${word#HOME=}; done
+    [ -z "$home" ] || before=$(files_state "$home")
+    rm -f record out err core core.*
+    started=$(date +%s%N)
+    env -u DISPLAY "${PRELOAD_ENV[@]}" DISPLAY="$server" "${environment[@]}" \
+        "$exit_status" record "$plimo" "${args[@]}" >out 2>err </dev/null &
+    runner=$!
+    wait_until "$run_timeout" shown_or_ended "$server" || true
+    shown=$(date +%s%N)
+    status=$(sed -n 2p record)
+    [ -z "$status" ] || fail "$name: ended with '$status' before its window showed; stderr: $(cat err)"
+    if ! DISPLAY=$server new_window "$MAIN_TITLE" ""; then
+        kill -KILL "$(sed -n 's/^pid //p' record)" 2>/dev/null || true
+        fail "$name: no window within ${run_timeout}s; stderr: $(cat err)"
+    fi
+    kill -TERM "$(sed -n 's/^pid //p' record)"
+    wait_until "$run_timeout" ended || kill -KILL "$(sed -n 's/^pid //p' record)" 2>/dev/null || true
+    wait "$runner" || true
+    status=$(sed -n 2p record)
+    [ "$status" = "exit 143" ] || fail "$name: ended with '${status:-nothing}' on SIGTERM, expected 'exit 143'; stderr: $(cat err)"
+    ! ls core core.* >/dev/null 2>&1 || fail "$name: left a core file"
+    [ ! -s out ] || fail "$name: wrote to standard output: $(cat out)"
+    first=$(head -n1 err)
+    if [ -z "$pattern" ]; then
+        [ ! -s err ] || fail "$name: wrote to standard error: $(cat err)"
+    else
+        [[ $first =~ $pattern ]] || fail "$name: the first line does not match '$pattern': $first"
+        ! grep -qv '^plimo: ' err || fail "$name: a line on standard error is not the program's own: $(grep -v '^plimo: ' err | head -n3)"
+    fi
+    [ -z "$home" ] || [ "$(files_state "$home")" = "$before" ] || fail "$name: the files under HOME changed"
+    SUMMARY+=("$(printf '%-28s window %5d ms  exit 143  %s' "$name" $(((shown - started) / 1000000)) "${first:0:90}")")
+    step "$name: ok"
+}
+
+long_im=$(printf 'a%.0s' {1..96})
+expect "-im of 96 bytes" 1 "opcja -im przyjmuje wartość o długości najwyżej 95 bajtów, a podano 96" \
+    DISPLAY="$good" -- -im "$long_im"
+expect_window "-im of 95 bytes" "$good" "" -- -im "${long_im:1}"
 
 printf '%s\n' "${SUMMARY[@]}"
 echo "environments: ok"
