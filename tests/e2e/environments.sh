@@ -3,10 +3,11 @@
 # says what is missing and what to do, the libraries' own detail after it, and
 # a documented exit code: never an abort and never a core dump; so do the
 # toolkit's options given wrongly. --help and --version answer on standard
-# output without a display; options the toolkit can hold still bring its
-# window. The X servers are the test's own: one as a classroom has it, one
-# without GLX, one of 8 bits, one that offers indirect GLX (whose contexts
-# draw nothing there).
+# output without a display. Options the toolkit can hold and odd font sizes
+# in the settings still bring its window promptly, with nothing in English on
+# standard error and the settings file left as it was. The X servers are the
+# test's own: one as a classroom has it, one without GLX, one of 8 bits, one
+# that offers indirect GLX (whose contexts draw nothing there).
 #
 #   environments.sh PLIMO EXIT_STATUS GLX_SHIM VERSION
 set -euo pipefail
@@ -192,10 +193,23 @@ expect_window() {
     step "$name: ok"
 }
 
+# A settings folder (a HOME) whose toolkit settings give NORMALFONT.
+settings_home() {
+    local home
+    home=$(mktemp -d -p "$E2E_TMP" home.XXXX)
+    mkdir "$home/.foxrc"
+    printf '[SETTINGS]\nnormalfont = %s\n' "$1" >"$home/.foxrc/Desktop"
+    echo "$home"
+}
+
 long_im=$(printf 'a%.0s' {1..96})
 expect "-im of 96 bytes" 1 "opcja -im przyjmuje wartość o długości najwyżej 95 bajtów, a podano 96" \
     DISPLAY="$good" -- -im "$long_im"
 expect_window "-im of 95 bytes" "$good" "" -- -im "${long_im:1}"
+for font in "Sans,-5" "Sans,0" "Sans,99999" "Sans,2000"; do
+    expect_window "normalfont = $font" "$good" "^plimo: rozmiar czcionki „Sans” [^ ]+ pkt w ustawieniach nie nadaje się do panelu" \
+        HOME="$(settings_home "$font")"
+done
 
 printf '%s\n' "${SUMMARY[@]}"
 echo "environments: ok"
