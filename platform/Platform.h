@@ -92,10 +92,13 @@ private:
 constexpr int EXIT_SIGNAL_BASE = 128;
 
 /// From now on the stop signals (SIGHUP, SIGINT, SIGTERM; none on Windows)
-/// end the event loop with EXIT_SIGNAL_BASE plus the signal number; a second
-/// one ends the program at once. A signal the program was started with
-/// ignored stays ignored.
-void watchStopSignals(FXApp& application);
+/// end the program with EXIT_SIGNAL_BASE plus the signal number: at once
+/// while `loop` is null (the start-up, with nothing to save yet); once called
+/// with the application, through its event loop, which ends the normal way, a
+/// second signal then ending the program at once. Call with the application
+/// right before its loop runs. A signal the program was started with ignored
+/// stays ignored.
+void watchStopSignals(FXApp* loop);
 
 // ---- The event loop: for the application class (PlimoApp) only ----
 

@@ -322,6 +322,7 @@ bool answerInfoOption(int argc, char* argv[]) {
 // Connect ourselves rather than in init: the toolkit would print its own line
 // and exit. What the libraries print meanwhile follows our line.
 int startToolkit(FXApp& application, int& argc, char* argv[]) {
+    watchStopSignals(nullptr);
     const StartCheck options = checkToolkitOptions(argc, argv, THIS_WINDOW_SYSTEM);
     const std::string named = namedDisplay(argc, argv, std::getenv("DISPLAY"));
     shownDisplay = named.empty() ? defaultDisplayName() : named;
@@ -346,14 +347,15 @@ int startToolkit(FXApp& application, int& argc, char* argv[]) {
     }
     if (check.problem != StartProblem::NONE) return fail(check, libraries);
     std::fputs(libraries.c_str(), stderr);  // warnings of a good start still show
-    watchStopSignals(application);
     return 0;
 }
 
 // The toolkit reports a window or GL context it could not make by throwing.
+// Until the loop runs, a stop signal ends the program at once.
 int createAndRun(FXApp& application) {
     try {
         application.create();
+        watchStopSignals(&application);
         return application.run();
     } catch (const FXWindowException& failure) {
         const bool gl = std::strstr(failure.what(), "GL") != nullptr;

@@ -56,14 +56,16 @@ int problemExitCode(StartProblem problem);
 /// Returns true when one of them was on the command line; the program then ends with 0.
 bool answerInfoOption(int argc, char* argv[]);
 
-/// Checks the toolkit's options, lets the toolkit take them, connects to the
-/// display and checks that OpenGL works there; from then on a lost display
-/// and the stop signals end the program promptly. Returns 0, or the exit
-/// code after telling what is wrong (showStartFailure).
+/// From its first step a stop signal ends the program at once with its code;
+/// then checks the toolkit's options, lets the toolkit take them, connects to
+/// the display and checks that OpenGL works there; from then on a lost
+/// display ends the program promptly too. Returns 0, or the exit code after
+/// telling what is wrong (showStartFailure).
 int startToolkit(FXApp& application, int& argc, char* argv[]);
 
-/// Creates the windows and runs the event loop. Returns the loop's exit code,
-/// or the code of a toolkit exception, after telling what is wrong.
+/// Creates the windows and runs the event loop, which a stop signal then ends
+/// the normal way. Returns the loop's exit code, or the code of a toolkit
+/// exception, after telling what is wrong.
 int createAndRun(FXApp& application);
 
 #endif

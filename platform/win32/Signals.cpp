@@ -2,4 +2,4 @@
 #include "Platform.h"
 
 // Windows ends a GUI program with messages (WM_CLOSE, WM_ENDSESSION), which the toolkit handles.
-void watchStopSignals(FXApp&) {}
+void watchStopSignals(FXApp*) {}

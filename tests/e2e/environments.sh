@@ -5,9 +5,10 @@
 # toolkit's options given wrongly. --help and --version answer on standard
 # output without a display. Options the toolkit can hold and odd font sizes
 # in the settings still bring its window promptly, with nothing in English on
-# standard error and the settings file left as it was. The X servers are the
-# test's own: one as a classroom has it, one without GLX, one of 8 bits, one
-# that offers indirect GLX (whose contexts draw nothing there).
+# standard error and the settings file left as it was; a stop signal at any
+# moment of the start-up ends it with its documented code. The X servers are
+# the test's own: one as a classroom has it, one without GLX, one of 8 bits,
+# one that offers indirect GLX (whose contexts draw nothing there).
 #
 #   environments.sh PLIMO EXIT_STATUS GLX_SHIM VERSION
 set -euo pipefail
@@ -193,6 +194,36 @@ expect_window() {
     step "$name: ok"
 }
 
+# Runs the program on the classroom server with the shim holding its start-up
+# at STAGE (see glx_shim.cpp), sends SIGNAL once it is held there, and checks
+# that it ended with CODE at once, printing nothing.
+#   expect_stopped NAME STAGE SIGNAL CODE
+expect_stopped() {
+    local name=$1 stage=$2 signal=$3 code=$4
+    local status runner
+    rm -f record out err stalled
+    env -u DISPLAY LD_PRELOAD="$shim" DISPLAY="$good" PLIMO_GLX_SHIM="stall-$stage" PLIMO_SHIM_STALLED="$PWD/stalled" \
+        "$exit_status" record "$plimo" >out 2>err </dev/null &
+    runner=$!
+    if ! wait_until "$run_timeout" test -e stalled; then
+        kill -KILL "$(sed -n 's/^pid //p' record)" 2>/dev/null || true
+        fail "$name: the start-up never reached the $stage; stderr: $(cat err)"
+    fi
+    kill "-$signal" "$(sed -n 's/^pid //p' record)"
+    wait_until "$run_timeout" ended || true
+    status=$(sed -n 2p record)
+    if [ -z "$status" ]; then
+        kill -KILL "$(sed -n 's/^pid //p' record)" 2>/dev/null || true
+        wait "$runner" || true
+        fail "$name: still running ${run_timeout}s after SIG$signal"
+    fi
+    wait "$runner" || true
+    [ "$status" = "exit $code" ] || fail "$name: ended with '$status', expected 'exit $code'"
+    [ ! -s out ] && [ ! -s err ] || fail "$name: printed: $(cat out err)"
+    SUMMARY+=("$(printf '%-28s exit %d' "$name" "$code")")
+    step "$name: ok"
+}
+
 # A settings folder (a HOME) whose toolkit settings give NORMALFONT.
 settings_home() {
     local home
@@ -210,6 +241,10 @@ for font in "Sans,-5" "Sans,0" "Sans,99999" "Sans,2000"; do
     expect_window "normalfont = $font" "$good" "^plimo: rozmiar czcionki „Sans” [^ ]+ pkt w ustawieniach nie nadaje się do panelu" \
         HOME="$(settings_home "$font")"
 done
+expect_stopped "SIGTERM in the OpenGL check" check TERM 143
+expect_stopped "SIGINT in the font choice" font INT 130
+expect_stopped "SIGHUP in window creation" window HUP 129
+
 
 printf '%s\n' "${SUMMARY[@]}"
 echo "environments: ok"
