@@ -3,12 +3,13 @@
 # says what is missing and what to do, the libraries' own detail after it, and
 # a documented exit code: never an abort and never a core dump; so do the
 # toolkit's options given wrongly. --help and --version answer on standard
-# output without a display. Options the toolkit can hold and odd font sizes
-# in the settings still bring its window promptly, with nothing in English on
-# standard error and the settings file left as it was; a stop signal at any
-# moment of the start-up ends it with its documented code. The X servers are
-# the test's own: one as a classroom has it, one without GLX, one of 8 bits,
-# one that offers indirect GLX (whose contexts draw nothing there).
+# output without a display. Options the toolkit can hold, odd font sizes in
+# the settings and odd desktops still bring its window promptly, with nothing
+# in English on standard error and the settings file left as it was; a stop
+# signal at any moment of the start-up ends it with its documented code. The X
+# servers are the test's own: one as a classroom has it, one without GLX, one
+# of 8 bits, one that offers indirect GLX (whose contexts draw nothing there),
+# one with a window manager.
 #
 #   environments.sh PLIMO EXIT_STATUS GLX_SHIM VERSION
 set -euo pipefail
@@ -245,6 +246,15 @@ expect_stopped "SIGTERM in the OpenGL check" check TERM 143
 expect_stopped "SIGINT in the font choice" font INT 130
 expect_stopped "SIGHUP in window creation" window HUP 129
 
+# A window manager that names more desktops than it lists work areas for.
+start_server -screen 0 1024x768x24
+managed=$SERVER
+DISPLAY=$managed openbox --sm-disable >"$E2E_TMP/wm.out" 2>&1 &
+SERVER_PIDS+=($!)
+wm_ready() { DISPLAY=$managed xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until "$server_timeout" wm_ready || fail "openbox did not start: $(cat "$E2E_TMP/wm.out")"
+DISPLAY=$managed xprop -root -f _NET_CURRENT_DESKTOP 32c -set _NET_CURRENT_DESKTOP 7
+expect_window "desktop without a work area" "$managed" ""
 
 printf '%s\n' "${SUMMARY[@]}"
 echo "environments: ok"
