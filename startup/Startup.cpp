@@ -1,8 +1,11 @@
 #include "Startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -86,6 +89,16 @@ const char USAGE_TAIL_WINDOWS[] =
     "      (sterownik karty graficznej)\n";
 /// Width of the option column of the usage text on X (a terminal), in characters.
 constexpr int OPTION_COLUMN = 20;
+
+/// What the toolkit's settings reader says of a line it cannot read, after
+/// "FILE:LINE: " (FXSettings::parseFile).
+const char* const SETTINGS_READER_COMPLAINTS[] = {
+    "illegal section name.",
+    "settings entry should follow a section.",
+    "expected '=' to follow key.",
+};
+/// The settings reader's line numbers named in one Polish line, at most.
+constexpr size_t MOST_LINE_NUMBERS_SHOWN = 5;
 
 const char INFO_TITLE_HELP[] = "Plimo: pomoc";
 const char INFO_TITLE_VERSION[] = "Plimo: wersja";
@@ -204,6 +217,29 @@ std::string windowsMessage(const StartCheck& check) {
     return "";
 }
 
+// Whether LINE ends with SUFFIX.
+bool endsWith(const std::string& line, const char* suffix) {
+    const size_t length = std::strlen(suffix);
+    return line.size() >= length && line.compare(line.size() - length, length, suffix) == 0;
+}
+
+// The file and line number of a complaint of the settings reader, from
+// "FILE:LINE: complaint"; false for any other line.
+bool settingsComplaint(const std::string& line, std::string& file, std::string& number) {
+    for (const char* complaint : SETTINGS_READER_COMPLAINTS) {
+        if (!endsWith(line, complaint)) continue;
+        const size_t end = line.size() - std::strlen(complaint);
+        if (end < 2 || line.compare(end - 2, 2, ": ") != 0) return false;
+        const size_t colon = line.rfind(':', end - 3);
+        if (colon == std::string::npos || colon == 0) return false;
+        number = line.substr(colon + 1, end - 2 - colon - 1);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+        file = line.substr(0, colon);
+        return true;
+    }
+    return false;
+}
+
 // Tell CHECK's problem: our line, then what the libraries said, then our own detail.
 int fail(const StartCheck& check, const std::string& libraries) {
     std::string detail = libraries;
@@ -286,6 +322,38 @@ std::string namedDisplay(int argc, const char* const argv[], const char* environ
     return name;
 }
 
+// The files in the order first named, each with its line numbers.
+std::string withSettingsLinesInPolish(const std::string& printed) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> files;
+    std::string others;
+    size_t start = 0;
+    while (start < printed.size()) {
+        size_t end = printed.find('\n', start);
+        if (end == std::string::npos) end = printed.size();
+        const std::string line = printed.substr(start, end - start);
+        std::string file, number;
+        if (settingsComplaint(line, file, number)) {
+            auto known = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.first == file; });
+            if (known == files.end()) known = files.insert(files.end(), {file, {}});
+            known->second.push_back(number);
+        } else {
+            others += printed.substr(start, end + 1 - start);
+        }
+        start = end + 1;
+    }
+    std::string polish;
+    for (const auto& [file, numbers] : files) {
+        std::string shown;
+        for (size_t k = 0; k < numbers.size() && k < MOST_LINE_NUMBERS_SHOWN; ++k)
+            shown += (k ? ", " : "") + numbers[k];
+        if (numbers.size() > MOST_LINE_NUMBERS_SHOWN) shown += ", …";
+        polish += numbers.size() == 1 ? "plimo: pominięto nieczytelny wiersz pliku ustawień „"
+                                      : "plimo: pominięto nieczytelne wiersze pliku ustawień „";
+        polish += file + "” (nr " + shown + ").\n";
+    }
+    return polish + others;
+}
+
 // What is missing and what to do, for a teacher or an administrator.
 std::string problemMessage(const StartCheck& check, const std::string& displayName, WindowSystem system) {
     return system == WindowSystem::X11 ? x11Message(check, displayName) : windowsMessage(check);
@@ -320,18 +388,19 @@ bool answerInfoOption(int argc, char* argv[]) {
 }
 
 // Connect ourselves rather than in init: the toolkit would print its own line
-// and exit. What the libraries print meanwhile follows our line.
+// and exit. What the libraries print meanwhile, the toolkit's settings reader
+// included, follows our line.
 int startToolkit(FXApp& application, int& argc, char* argv[]) {
     watchStopSignals(nullptr);
     const StartCheck options = checkToolkitOptions(argc, argv, THIS_WINDOW_SYSTEM);
     const std::string named = namedDisplay(argc, argv, std::getenv("DISPLAY"));
     shownDisplay = named.empty() ? defaultDisplayName() : named;
     if (options.problem != StartProblem::NONE) return fail(options, "");
-    application.init(argc, argv, false);
     StartCheck check{StartProblem::NONE, ""};
     std::string libraries;
     {
         DiagnosticCapture capture;
+        application.init(argc, argv, false);  // reads the toolkit's settings, which it may complain of in English
         if (displayMustBeNamed() && named.empty()) {
             check = {StartProblem::NO_DISPLAY, "DISPLAY is not set and no -display was given"};
         } else {
@@ -343,7 +412,7 @@ int startToolkit(FXApp& application, int& argc, char* argv[]) {
                 check = checkOpenGL(application);
             }
         }
-        libraries = capture.finish();
+        libraries = withSettingsLinesInPolish(capture.finish());
     }
     if (check.problem != StartProblem::NONE) return fail(check, libraries);
     std::fputs(libraries.c_str(), stderr);  // warnings of a good start still show

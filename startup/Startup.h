@@ -49,6 +49,12 @@ std::string namedDisplay(int argc, const char* const argv[], const char* environ
 /// without a newline; written for `system`. `displayName` is the X display meant.
 std::string problemMessage(const StartCheck& check, const std::string& displayName, WindowSystem system);
 
+/// What the libraries printed during the start-up (`printed`), with the lines
+/// of the toolkit's settings reader ("FILE:LINE: expected '=' to follow key."
+/// and its two like it, in English) replaced by one Polish line per file that
+/// names it and its line numbers, first; every other line as it was.
+std::string withSettingsLinesInPolish(const std::string& printed);
+
 /// The exit code for a problem: 0 for NONE, 1 for options and the display, 2 for OpenGL.
 int problemExitCode(StartProblem problem);
 

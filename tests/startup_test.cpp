@@ -228,6 +228,41 @@ TEST(StartupMessages, UsageListsEachSystemsOptionsAndExitCodes) {
     EXPECT_NE(infoTitle(InfoOption::HELP), infoTitle(InfoOption::VERSION));
 }
 
+// The toolkit's settings reader complains in English, a line per line it
+// cannot read (FXSettings::parseFile): one Polish line per file takes their
+// place, first; what else the libraries said follows as it was.
+TEST(StartupMessages, TheSettingsReadersComplaintsBecomeOnePolishLinePerFile) {
+    const std::string desktop = "/home/u/.foxrc/Desktop";
+    const std::string own = "/home/u/.foxrc/Plimo Fox/Plimo";
+    const std::string odd = "/tmp/a: b:7/Desktop";  // colons in the name
+    auto complaint = [](const std::string& file, int line, const char* what) {
+        return file + ":" + std::to_string(line) + ": " + what + "\n";
+    };
+    const char* const KEY = "expected '=' to follow key.";
+    const char* const SECTION = "illegal section name.";
+    const char* const ORPHAN = "settings entry should follow a section.";
+    std::string fiveLines, sevenLines;
+    for (int line = 3; line <= 7; ++line) fiveLines += complaint(desktop, line, KEY);
+    for (int line = 1; line <= 7; ++line) sevenLines += complaint(desktop, line, SECTION);
+    const struct {
+        std::string printed, expected;
+    } cases[] = {
+        {"", ""},
+        {"libGL warning: something\n", "libGL warning: something\n"},
+        {fiveLines, "plimo: pominięto nieczytelne wiersze pliku ustawień „" + desktop + "” (nr 3, 4, 5, 6, 7).\n"},
+        {complaint(desktop, 2, ORPHAN), "plimo: pominięto nieczytelny wiersz pliku ustawień „" + desktop + "” (nr 2).\n"},
+        {sevenLines, "plimo: pominięto nieczytelne wiersze pliku ustawień „" + desktop + "” (nr 1, 2, 3, 4, 5, …).\n"},
+        {"first\n" + complaint(own, 4, KEY) + "second\n" + complaint(desktop, 9, SECTION) + complaint(own, 5, ORPHAN),
+         "plimo: pominięto nieczytelne wiersze pliku ustawień „" + own + "” (nr 4, 5).\n"
+         "plimo: pominięto nieczytelny wiersz pliku ustawień „" + desktop + "” (nr 9).\nfirst\nsecond\n"},
+        {complaint(odd, 12, KEY), "plimo: pominięto nieczytelny wiersz pliku ustawień „" + odd + "” (nr 12).\n"},
+        {std::string("Desktop: ") + KEY + "\n", std::string("Desktop: ") + KEY + "\n"},  // no line number
+        {std::string("Desktop:x: ") + KEY + "\n", std::string("Desktop:x: ") + KEY + "\n"},
+        {"no newline at the end", "no newline at the end"},
+    };
+    for (const auto& each : cases) EXPECT_EQ(withSettingsLinesInPolish(each.printed), each.expected) << each.printed;
+}
+
 // Bad options end the start before the toolkit sees them: the Polish line
 // and its detail on standard error, exit code 1, the arguments untouched.
 TEST(StartupRun, BadToolkitOptionsEndWithThePolishLineAndOne) {

@@ -3,13 +3,12 @@
 # says what is missing and what to do, the libraries' own detail after it, and
 # a documented exit code: never an abort and never a core dump; so do the
 # toolkit's options given wrongly. --help and --version answer on standard
-# output without a display. Options the toolkit can hold, odd font sizes in
-# the settings and odd desktops still bring its window promptly, with nothing
-# in English on standard error and the settings file left as it was; a stop
-# signal at any moment of the start-up ends it with its documented code. The X
-# servers are the test's own: one as a classroom has it, one without GLX, one
-# of 8 bits, one that offers indirect GLX (whose contexts draw nothing there),
-# one with a window manager.
+# output without a display. Odd settings and desktops it can use still bring
+# its window promptly, with nothing in English on standard error and the
+# settings file left as it was; a stop signal at any moment of the start-up
+# ends it with its documented code. The X servers are the test's own: one as a
+# classroom has it, one without GLX, one of 8 bits, one that offers indirect
+# GLX (whose contexts draw nothing there), one with a window manager.
 #
 #   environments.sh PLIMO EXIT_STATUS GLX_SHIM VERSION
 set -euo pipefail
@@ -242,6 +241,8 @@ for font in "Sans,-5" "Sans,0" "Sans,99999" "Sans,2000"; do
     expect_window "normalfont = $font" "$good" "^plimo: rozmiar czcionki „Sans” [^ ]+ pkt w ustawieniach nie nadaje się do panelu" \
         HOME="$(settings_home "$font")"
 done
+expect_window "10,000-character normalfont" "$good" "^plimo: pominięto nieczytelne wiersze pliku ustawień „.*/\.foxrc/Desktop” \(nr 3, 4, 5, 6, 7\)" \
+    HOME="$(settings_home "$(printf 'a%.0s' {1..10000})")"
 expect_stopped "SIGTERM in the OpenGL check" check TERM 143
 expect_stopped "SIGINT in the font choice" font INT 130
 expect_stopped "SIGHUP in window creation" window HUP 129
