@@ -1,6 +1,8 @@
-// What differs between the window systems the program runs on: the X Window
-// System (platform/x11/) and Windows (platform/win32/). CMake builds one half;
-// everything else calls only what is declared here.
+// What differs between the systems the program runs on: the X Window System
+// (platform/x11/, with the POSIX stop signals in platform/posix/) and Windows
+// (platform/win32/), their files named alike. CMake builds one half;
+// everything else calls only what is declared here, and of the event loop's
+// part only the application class (app/PlimoApp).
 #ifndef PLIMO_PLATFORM_PLATFORM_H
 #define PLIMO_PLATFORM_PLATFORM_H
 
