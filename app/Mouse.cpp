@@ -3,7 +3,7 @@
 #include "PlimoWindow.h"
 
 #include "MapPointer.h"
-#include "Platform.h"
+#include "PlimoApp.h"
 #include "Renderers.h"
 #include "ViewDrag.h"
 #include "ViewSettings.h"
@@ -64,7 +64,7 @@ long PlimoWindow::onViewMotion(FXObject*, FXSelector, void* ptr) {
     const auto* event = static_cast<const FXEvent*>(ptr);
     applyViewDrag(dragMode, event->last_x - event->win_x, event->last_y - event->win_y);
     followDragOnDials();
-    if (pointerInputWaiting(canvas, QUEUED_MOTION)) return 1;
+    if (PlimoApp::pointerInputWaiting(canvas, QUEUED_MOTION)) return 1;
     redrawIfPaused();
     return 1;
 }
@@ -120,7 +120,7 @@ long PlimoWindow::onEditMotion(FXObject*, FXSelector, void* ptr) {
         waveField.clearMarks();
         waveField.markLine(lineStartMapX(), lineStartMapY(), lineEndMapX(), lineEndMapY());
     }
-    if (pointerInputWaiting(editCanvas, EDIT_REDRAWING_INPUT)) return 1;
+    if (PlimoApp::pointerInputWaiting(editCanvas, EDIT_REDRAWING_INPUT)) return 1;
     drawEditorMap(&PlimoWindow::drawPointerOverlay);
     redrawViews();
     return 1;
@@ -141,7 +141,7 @@ long PlimoWindow::onEditLeftBtnRelease(FXObject*, FXSelector, void*) {
     lineDragging = 0;
     waveField.addWallLine(lineStartMapX(), lineStartMapY(), lineEndMapX(), lineEndMapY());
     waveField.clearMarks();
-    if (pointerInputWaiting(editCanvas, EDIT_REDRAWING_INPUT)) return 1;
+    if (PlimoApp::pointerInputWaiting(editCanvas, EDIT_REDRAWING_INPUT)) return 1;
     drawEditorMap(nullptr);
     redrawViews();
     return 1;
@@ -156,7 +156,7 @@ long PlimoWindow::onEditRightBtnRelease(FXObject*, FXSelector, void* ptr) {
     storePointer(static_cast<const FXEvent*>(ptr));
     waveField.toggleSource(lineEndMapX(), lineEndMapY());
     editorMapChanged();
-    if (pointerInputWaiting(editCanvas, EDIT_REDRAWING_INPUT)) return 1;
+    if (PlimoApp::pointerInputWaiting(editCanvas, EDIT_REDRAWING_INPUT)) return 1;
     redrawViews();
     return 1;
 }

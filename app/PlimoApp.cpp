@@ -1,16 +1,25 @@
-// The application object and its two mends to the toolkit's event loop.
+// The application object: its mends to the toolkit's event loop, and its
+// answers about the queue (through platform/, where the systems differ).
 #include "PlimoApp.h"
-
-#include "Platform.h"
 
 FXIMPLEMENT(PlimoApp, FXApp, nullptr, 0)
 
 PlimoApp::PlimoApp(const FXString& name, const FXString& vendor) : FXApp(name, vendor) {}
 
+// Another program (a session manager, a crashed window manager) may destroy
+// our windows at any moment; until the toolkit hears of it, every request on
+// them fails, and the toolkit would print each failure. The handler goes in
+// before the windows exist and after the toolkit's own, set when the display
+// was opened.
+void PlimoApp::create() {
+    quietDeadWindowErrors(this);
+    FXApp::create();
+}
+
 // Widgets grab the pointer on a press and let go on the release, each through
 // the toolkit; when a press is handled after a newer one was already made, the
-// toolkit's grab outlives the release (see releaseStrayGrab). Every widget's
-// press and release passes here, so one check covers them all.
+// toolkit's grab outlives the release (see releaseStrayGrabAfter). Every
+// widget's press and release passes here, so one check covers them all.
 bool PlimoApp::dispatchEvent(FXRawEvent& event) {
     const bool handled = FXApp::dispatchEvent(event);
     releaseStrayGrabAfter(this, event);
@@ -28,3 +37,11 @@ bool PlimoApp::getNextEvent(FXRawEvent& event, bool blocking) {
     if (!blocking || peekEvent()) return false;
     return FXApp::getNextEvent(event, true);
 }
+
+bool PlimoApp::inputWaiting(FXApp* app) { return ::inputWaiting(app); }
+
+bool PlimoApp::pointerInputWaiting(FXWindow* window, unsigned int kinds) {
+    return ::pointerInputWaiting(window, kinds);
+}
+
+bool PlimoApp::windowDestroyed(FXWindow* window) { return ::windowDestroyed(window); }

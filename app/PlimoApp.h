@@ -1,12 +1,18 @@
-// The application object: the toolkit's, with two mends to its event loop.
+// The application object: the toolkit's, with this program's mends to its
+// event loop, and the questions about the queue that decide what to draw.
 #ifndef PLIMO_APP_PLIMOAPP_H
 #define PLIMO_APP_PLIMOAPP_H
 
+#include "Platform.h"  // QUEUED_MOTION, QUEUED_LEFT_RELEASE
+
 #include <fx.h>
 
-/// The toolkit's application object that, after every mouse button event it
-/// has handed to a widget, makes sure no pointer grab outlives the buttons,
-/// and that never sleeps on events it has already read.
+/// The toolkit's application object, owner of the event loop and of its
+/// mends, which the windows never call: no pointer grab outlives the mouse
+/// buttons, the loop never sleeps on events it has already read, and errors
+/// about windows another program destroyed are not printed one by one. It
+/// also answers the windows' questions about the queue, so that a frame that
+/// newer input will draw again, or one for a window that is gone, is skipped.
 class PlimoApp : public FXApp {
     FXDECLARE(PlimoApp)
 protected:
@@ -16,6 +22,10 @@ public:
     /// Same as the toolkit's: application and vendor name for its registry.
     PlimoApp(const FXString& name, const FXString& vendor);
 
+    /// Creates the windows as the toolkit does, with errors about windows
+    /// another program destroys kept quiet from then on. The display must be open.
+    void create() override;
+
     /// Hands `event` to its widget as the toolkit does; after a button press or
     /// release, gives back a pointer grab that no button holds any more.
     bool dispatchEvent(FXRawEvent& event) override;
@@ -23,6 +33,20 @@ public:
     /// The toolkit's wait for the next event, except that it never sleeps
     /// while events already wait in the client's queue.
     bool getNextEvent(FXRawEvent& event, bool blocking = true) override;
+
+    /// True when input (a button, a key, a pointer move) for any window of
+    /// `app` already waits in the queue: a frame drawn now for a state that
+    /// the input may change again can wait until the queue is worked off.
+    static bool inputWaiting(FXApp* app);
+
+    /// True when pointer input of one of `kinds` (QueuedPointerInput) for
+    /// `window` already waits in the queue: a handler whose drawing that newer
+    /// input will redo can skip it, losing only a stale frame.
+    static bool pointerInputWaiting(FXWindow* window, unsigned int kinds);
+
+    /// True when `window` has no system window, or another program destroyed
+    /// it and the notice is queued but not yet handled: nothing may be drawn there.
+    static bool windowDestroyed(FXWindow* window);
 };
 
 #endif

@@ -1,6 +1,6 @@
 #include "PlimoWindow.h"
 
-#include "Platform.h"
+#include "PlimoApp.h"
 #include "RippleIcon.h"
 #include "ScrollingPage.h"
 #include "WindowPlacement.h"
@@ -265,7 +265,6 @@ void PlimoWindow::buildConfigPage() {
 // bar stay on the screen.
 void PlimoWindow::create() {
     FXMainWindow::create();
-    quietDeadWindowErrors(getApp());
     const WorkArea screen{0, 0, getRoot()->getWidth(), getRoot()->getHeight()};
     const WindowBox box = placeWindow(screen, workArea(*getApp()), frameExtents(*this, FRAME_ANSWER_MS),
                                       WINDOW_WIDTH, WINDOW_HEIGHT, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
@@ -292,11 +291,6 @@ void PlimoWindow::layout() {
 
 // All pages get the same height from the tab book; the tallest decides.
 bool PlimoWindow::pagesCut() { return controlPage->cut() || viewPage->cut() || configPage->cut(); }
-
-// Each page at once; the toolkit lays the window out again at its next pass.
-void PlimoWindow::setPagesScroll(bool on) {
-    for (ScrollingPage* page : {controlPage, viewPage, configPage}) page->setScrolling(on);
-}
 
 // A window torn down while the loop still runs (tests do) must leave no chore
 // aimed at it. The visuals and the icon are not children, so they are freed
@@ -330,7 +324,7 @@ long PlimoWindow::onDestroyed(FXObject* sender, FXSelector selector, void* event
 // it. Not on a canvas another client destroyed: as in drawing, Mesa would size
 // its buffers from garbage, for seconds, while older resizes are worked off.
 long PlimoWindow::onViewConfigure(FXObject*, FXSelector, void*) {
-    if (!windowDestroyed(canvas) && canvas->makeCurrent()) {
+    if (!PlimoApp::windowDestroyed(canvas) && canvas->makeCurrent()) {
         glViewport(0, 0, canvas->getWidth(), canvas->getHeight());
         canvas->makeNonCurrent();
     }

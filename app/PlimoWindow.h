@@ -115,10 +115,6 @@ public:
     /// the panel by the pages' scroll bar, so the pages keep their width, and
     /// a view too narrow for its title goes without it.
     void layout() override;
-    /// Lets the panel's pages scroll where the window is too short for them
-    /// (the normal state), or has them laid out cut as they would be without;
-    /// either takes effect at the next layout.
-    void setPagesScroll(bool on);
 
     /// Draws the simulation view in the current mode, then the editor map if
     /// it needs drawing, its page is shown and no wall line is dragged on it.

@@ -1,7 +1,7 @@
 // Run control: the step chore, Start and Pause, and the one redraw of both canvases.
 #include "PlimoWindow.h"
 
-#include "Platform.h"
+#include "PlimoApp.h"
 #include "Renderers.h"
 #include "ViewSettings.h"
 #include "WaveField.h"
@@ -92,7 +92,7 @@ long PlimoWindow::onUpdPause(FXObject* sender, FXSelector, void*) {
 // kept the program deaf for half a minute). The frame is then drawn once,
 // when the queue has been worked off, with whatever state the input left.
 void PlimoWindow::redrawSoon() {
-    if (!inputWaiting(getApp())) {
+    if (!PlimoApp::inputWaiting(getApp())) {
         redrawViews();
         return;
     }
@@ -101,14 +101,11 @@ void PlimoWindow::redrawSoon() {
 }
 
 // The frame put off by redrawSoon, unless something has drawn it meanwhile
-// (a redraw, or a step, which draws anyway). Drawing reads the connection:
-// what it read must not wait unhandled while the loop sleeps (a flood's last
-// clicks then sat there until the next event), so another chore makes the
-// loop look at the queue before it sleeps.
+// (a redraw, or a step, which draws anyway). What drawing reads from the
+// connection meanwhile is handled before the loop sleeps (PlimoApp).
 long PlimoWindow::onChoreFrame(FXObject*, FXSelector, void*) {
     if (!framePending) return 1;
     redrawViews();
-    if (eventsAlreadyRead(getApp())) getApp()->addChore(this, ID_FRAME);
     return 1;
 }
 
@@ -129,11 +126,11 @@ void PlimoWindow::redrawViews() {
 void PlimoWindow::drawSimulationView() {
     const FXint width = canvas->getWidth();
     const FXint height = canvas->getHeight();
-    if (width <= 0 || height <= 0 || windowDestroyed(canvas) || !canvas->makeCurrent()) return;
+    if (width <= 0 || height <= 0 || PlimoApp::windowDestroyed(canvas) || !canvas->makeCurrent()) return;
     glViewport(0, 0, width, height);
     drawSimulation(waveField, width, height, static_cast<int>(spinAngle));
     // Drawing takes long enough for the window to go meanwhile: look again.
-    if (glvisual->isDoubleBuffer() && !windowDestroyed(canvas)) canvas->swapBuffers();
+    if (glvisual->isDoubleBuffer() && !PlimoApp::windowDestroyed(canvas)) canvas->swapBuffers();
     canvas->makeNonCurrent();
     ++viewFrames;
 }
@@ -147,13 +144,13 @@ void PlimoWindow::drawEditorMap(void (PlimoWindow::*overlay)()) {
     const FXint width = editCanvas->getWidth();
     const FXint height = editCanvas->getHeight();
     editorMapStale = TRUE;
-    if (width <= 0 || height <= 0 || !editorMapShown() || windowDestroyed(editCanvas) ||
+    if (width <= 0 || height <= 0 || !editorMapShown() || PlimoApp::windowDestroyed(editCanvas) ||
         !editCanvas->makeCurrent()) return;
     glViewport(0, 0, width, height);
     drawEditorCells(waveField, width, height);
     drawSources(waveField, width, height);
     if (overlay) (this->*overlay)();
-    if (editGlvisual->isDoubleBuffer() && !windowDestroyed(editCanvas)) editCanvas->swapBuffers();
+    if (editGlvisual->isDoubleBuffer() && !PlimoApp::windowDestroyed(editCanvas)) editCanvas->swapBuffers();
     editCanvas->makeNonCurrent();
     editorMapStale = overlay ? TRUE : FALSE;
     ++editorMapFrames;

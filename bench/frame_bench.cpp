@@ -13,6 +13,7 @@
 // Run it under Xvfb:
 //   tests/support/with-xvfb build/release/bench/frame_bench [--rounds N] [--size WxH]...
 #include "Fonts.h"
+#include "TrialWindow.h"
 #include "PlimoApp.h"
 #include "PlimoWindow.h"
 #include "Renderers.h"
@@ -310,7 +311,7 @@ int main(int argc, char* argv[]) {
     int appArgc = 1;
     PlimoApp app("Plimo", "Plimo Fox");  // the program's own event loop
     app.init(appArgc, argv);
-    useFittingNormalFont(app);  // the layout users see
+    useFittingNormalFont(app, measureMainWindow);  // the layout users see
     auto* window = new PlimoWindow(&app);
     app.create();
     settle(app);

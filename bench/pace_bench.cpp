@@ -10,6 +10,7 @@
 //   tests/support/with-xvfb build/release/bench/pace_bench [--rounds N] [--steps N] [--size WxH]...
 // The Windows build is a console program, for the same measure under Wine.
 #include "Fonts.h"
+#include "TrialWindow.h"
 #include "PlimoApp.h"
 #include "PlimoWindow.h"
 #include "ViewSettings.h"
@@ -185,7 +186,7 @@ int main(int argc, char* argv[]) {
     int appArgc = 1;
     PlimoApp app("Plimo", "Plimo Fox");  // the program's own event loop
     app.init(appArgc, argv);
-    useFittingNormalFont(app);  // the layout users see
+    useFittingNormalFont(app, measureMainWindow);  // the layout users see
     auto* window = new PlimoWindow(&app);  // running from the start, as the program does
     app.create();  // shows the window
     settle(app);

@@ -28,7 +28,7 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 # link line the way a hand-kept list would. scripts/check-package verifies the result.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not a library, so dpkg-shlibdeps cannot see it: the face the control panel's
-# texts fit in (app/Fonts.h). Without it the program starts in the toolkit's
+# texts fit in (fonts/Fonts.h). Without it the program starts in the toolkit's
 # default font, which is too wide for the panel.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

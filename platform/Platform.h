@@ -1,6 +1,8 @@
-// What differs between the window systems the program runs on: the X Window
-// System (platform/x11/) and Windows (platform/win32/). CMake builds one half;
-// everything else calls only what is declared here.
+// What differs between the systems the program runs on: the X Window System
+// (platform/x11/, with the POSIX stop signals in platform/posix/) and Windows
+// (platform/win32/), their files named alike. CMake builds one half;
+// everything else calls only what is declared here, and of the event loop's
+// part only the application class (app/PlimoApp).
 #ifndef PLIMO_PLATFORM_PLATFORM_H
 #define PLIMO_PLATFORM_PLATFORM_H
 
@@ -8,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 /// The window systems, for texts written for one of them.
 enum class WindowSystem { X11, WINDOWS };
@@ -22,6 +25,7 @@ enum class StartProblem {
     NONE,
     MISSING_VALUE,        ///< a toolkit option that takes a value is the last argument
     VALUE_OUT_OF_RANGE,   ///< a toolkit option's value is one the toolkit refuses
+    VALUE_TOO_LONG,       ///< a toolkit option's value is longer than the toolkit's buffer for it
     EMPTY_DISPLAY_NAME,   ///< -display names no display: an empty word
     NO_DISPLAY,           ///< no display named: DISPLAY unset and no -display
     DISPLAY_UNREACHABLE,  ///< the named display does not answer or refuses us
@@ -39,7 +43,7 @@ struct StartCheck {
     StartProblem problem;
     std::string detail;
     std::string option{};  ///< the option at fault, for the option problems
-    std::string value{};   ///< the value it was given, for VALUE_OUT_OF_RANGE
+    std::string value{};   ///< the value it was given, for VALUE_OUT_OF_RANGE and VALUE_TOO_LONG
 };
 
 /// Fewest colour bits (red + green + blue) a visual needs: 15 and 16-bit screens draw fine.
@@ -90,12 +94,15 @@ private:
 constexpr int EXIT_SIGNAL_BASE = 128;
 
 /// From now on the stop signals (SIGHUP, SIGINT, SIGTERM; none on Windows)
-/// end the event loop with EXIT_SIGNAL_BASE plus the signal number; a second
-/// one ends the program at once. A signal the program was started with
-/// ignored stays ignored.
-void watchStopSignals(FXApp& application);
+/// end the program with EXIT_SIGNAL_BASE plus the signal number: at once
+/// while `loop` is null (the start-up, with nothing to save yet); once called
+/// with the application, through its event loop, which ends the normal way, a
+/// second signal then ending the program at once. Call with the application
+/// right before its loop runs. A signal the program was started with ignored
+/// stays ignored.
+void watchStopSignals(FXApp* loop);
 
-// ---- Pending pointer input ----
+// ---- The event loop: for the application class (PlimoApp) only ----
 
 /// Kinds of pointer input that may wait in the queue, to be combined.
 enum QueuedPointerInput : unsigned int {
@@ -104,23 +111,39 @@ enum QueuedPointerInput : unsigned int {
 };
 
 /// True when the event queue already holds pointer input of one of `kinds`
-/// for `window`. A handler whose drawing that newer input will redo can skip
-/// it: the newer event draws the same state, so only stale frames are lost.
-/// Reads what has arrived, never waits, leaves the queue as it is.
+/// for `window`. Reads what has arrived, never waits, leaves the queue as it
+/// is. Windows reads nothing ahead: always false there.
 bool pointerInputWaiting(FXWindow* window, unsigned int kinds);
 
 /// True when the event queue of `app` already holds input for any of its
-/// windows: a button, a key or a pointer move. A frame drawn now for a state
-/// that this input may change again can wait until the queue is worked off.
-/// Reads what has arrived, never waits, leaves the queue as it is.
+/// windows: a button, a key or a pointer move. Reads what has arrived, never
+/// waits, leaves the queue as it is.
 bool inputWaiting(FXApp* app);
 
-/// True when events have been read off the connection of `app` but not yet
-/// handled. A chore that reads the connection (as drawing does, to look for
-/// a destroyed window) must then make the event loop look again: on X11 the
-/// toolkit's loop would otherwise wait in select() for new data while these
-/// events sit unhandled. Windows' loop looks again itself: always false there.
-bool eventsAlreadyRead(FXApp* app);
+/// After `event` has been dispatched: when it was a mouse button press or
+/// release and no button is down any more, gives the pointer back to the
+/// desktop. The toolkit grabs on a press and, when that grab fails because a
+/// newer press was already made, grabs again at the server's current time;
+/// its ungrab on the release then names the older time of the release, which
+/// the server ignores. Nothing on Windows, which has no such time stamps.
+void releaseStrayGrabAfter(FXApp* app, const FXRawEvent& event);
+
+// ---- Dead windows: for the application class (PlimoApp) only ----
+
+/// Installs, once per process, an X error handler in front of the toolkit's.
+/// An error saying that a window of `app` does not exist means another client
+/// destroyed it: it is dropped, and so are later errors about missing drawables
+/// (its children, GL drawables and pictures made on it). Before that, the first
+/// error about a missing drawable is printed, the rest dropped. Every other
+/// error goes to the toolkit's handler as before. Each call starts afresh:
+/// nothing known gone, nothing yet printed. Call after the display is open.
+/// Nothing on Windows, which tells of a window's end by messages.
+void quietDeadWindowErrors(FXApp* app);
+
+/// True when `window` has no system window, or when the notice that another
+/// client destroyed it has already arrived but the toolkit has not handled it
+/// yet. Reads what has arrived without waiting; nothing is taken off the queue.
+bool windowDestroyed(FXWindow* window);
 
 // ---- Where a top-level window may go ----
 
@@ -148,37 +171,29 @@ WorkArea workArea(FXApp& app);
 /// the frame that the window's style gives it.
 FrameExtents frameExtents(FXTopWindow& window, FXuint waitMs);
 
-// ---- Releasing a stray grab ----
+// ---- The normal font ----
 
-/// Gives the pointer back to the desktop when no mouse button is down but this
-/// program may still hold the pointer grab. The toolkit grabs on a press and,
-/// when that grab fails because a newer press was already made, grabs again at
-/// the server's current time; its ungrab on the release then names the older
-/// time of the release, which the server ignores. Releases the grab with the
-/// current time instead; does nothing while a button is down (a press in
-/// progress owns the grab) and on systems without such time stamps.
-void releaseStrayGrab(FXApp* app);
+/// A font to try for the normal font (a toolkit font description: face, then
+/// size in tenths of a point) and why it is on the list.
+struct FontCandidate {
+    const char* font;
+    const char* reason;
+};
 
-/// After `event` has been dispatched: when it was a mouse button press or
-/// release, releases a stray grab (see releaseStrayGrab).
-void releaseStrayGrabAfter(FXApp* app, const FXRawEvent& event);
+/// The face and size the panel was laid out for on this system, the first
+/// candidate: Liberation Sans 7.5 on X (7.5 points at the toolkit's 100 dpi
+/// are 10.4 pixels, close to the 10.7 of an 8-point dialog font at 96 dpi),
+/// Arial, of the same widths, on Windows.
+extern const char FITTING_NORMAL_FONT[];
 
-// ---- Dead windows ----
+/// The faces tried for the normal font after the user's own, in order. Each
+/// carries every Polish letter; sizes are where the panel's texts measured whole.
+const std::vector<FontCandidate>& normalFontCandidates();
 
-/// Installs, once per process, an X error handler in front of the toolkit's.
-/// An error saying that a window of `app` does not exist means another client
-/// destroyed it: it is dropped, and so are later errors about missing drawables
-/// (its children, GL drawables and pictures made on it). Before that, the first
-/// error about a missing drawable is printed, the rest dropped. Every other
-/// error goes to the toolkit's handler as before. Each call starts afresh, as
-/// for a new main window. Call after the display is open. Nothing on Windows,
-/// which tells of a window's end by messages.
-void quietDeadWindowErrors(FXApp* app);
-
-/// True when `window` has no system window, or when the notice that another
-/// client destroyed it has already arrived but the toolkit has not handled it
-/// yet. Reads what has arrived without waiting; nothing is taken off the queue.
-bool windowDestroyed(FXWindow* window);
+/// Stands for the toolkit's default normal font where the user replaced it
+/// with their own: on X the default itself, on Windows (where the default is
+/// the system's menu font) the dialog face every Windows and Wine have.
+extern const char TOOLKIT_DEFAULT_FONT[];
 
 // ---- Text widths ----
 

@@ -1,8 +1,11 @@
 #include "Startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -16,6 +19,13 @@ constexpr unsigned int MIN_MAXCOLORS = 2;
 constexpr unsigned int MAX_MAXCOLORS = 256;
 /// The base of the toolkit's numbers (it reads them with strtol).
 constexpr int DECIMAL = 10;
+/// The toolkit copies "@im=" and the input method's name, with the closing
+/// zero, into a buffer of this many bytes (FXApp::openDisplay); a longer name
+/// overflows it and the C library's guard aborts the program. The other
+/// values it keeps as given (-display, -is) or reads as numbers.
+constexpr size_t LOCALE_MODIFIERS_BUFFER = 100;
+constexpr size_t INPUT_METHOD_PREFIX = sizeof "@im=" - 1;
+constexpr size_t MAX_INPUT_METHOD_BYTES = LOCALE_MODIFIERS_BUFFER - INPUT_METHOD_PREFIX - 1;
 
 /// A command-line option the toolkit takes out of the arguments itself.
 struct ToolkitOption {
@@ -24,6 +34,7 @@ struct ToolkitOption {
     const char* help;
     bool x11Only;       ///< the toolkit knows it only on the X Window System
     const char* shortHelp = nullptr;  ///< for Windows' message box, where it takes no X option
+    size_t maxBytes = 0;  ///< the longest value the toolkit takes, in bytes; 0 when it takes any
 };
 
 const ToolkitOption TOOLKIT_OPTIONS[] = {
@@ -31,7 +42,8 @@ const ToolkitOption TOOLKIT_OPTIONS[] = {
     {"-sync", nullptr, "wysyłaj żądania X synchronicznie (do szukania błędów)", true},
     {"-noshm", nullptr, "nie używaj pamięci dzielonej X (MIT-SHM)", true},
     {"-shm", nullptr, "używaj pamięci dzielonej X, jeśli serwer ją ma", true},
-    {"-im", "METODA", "metoda wprowadzania znaków (XIM)", true},
+    {"-im", "METODA", "metoda wprowadzania znaków (XIM), najwyżej 95 bajtów", true, nullptr,
+     MAX_INPUT_METHOD_BYTES},
     {"-is", "STYL", "styl wprowadzania znaków (XIM)", true},
     {"-tracelevel", "N", "poziom komunikatów śledzenia biblioteki FOX", false, "poziom śledzenia biblioteki"},
     {"-maxcolors", "N", "najwięcej N kolorów (od 2 do 256) w domyślnym trybie ekranu", false,
@@ -52,7 +64,7 @@ const char USAGE_TAIL_X11[] =
     "Kod wyjścia:\n"
     "  0    zwykłe zakończenie: przycisk „Wyjście”, Alt+W albo zamknięcie okna\n"
     "  1    brak ekranu X, nie można się z nim połączyć albo połączenie zostało zerwane;\n"
-    "       także opcja biblioteki FOX bez wartości albo z błędną wartością\n"
+    "       także opcja biblioteki FOX bez wartości, z błędną albo za długą wartością\n"
     "  2    ekran nie daje OpenGL, którym program może rysować\n"
     "  129  zakończenie sygnałem SIGHUP (zamknięcie terminala)\n"
     "  130  przerwanie sygnałem SIGINT (Ctrl+C)\n"
@@ -78,6 +90,16 @@ const char USAGE_TAIL_WINDOWS[] =
 /// Width of the option column of the usage text on X (a terminal), in characters.
 constexpr int OPTION_COLUMN = 20;
 
+/// What the toolkit's settings reader says of a line it cannot read, after
+/// "FILE:LINE: " (FXSettings::parseFile).
+const char* const SETTINGS_READER_COMPLAINTS[] = {
+    "illegal section name.",
+    "settings entry should follow a section.",
+    "expected '=' to follow key.",
+};
+/// The settings reader's line numbers named in one Polish line, at most.
+constexpr size_t MOST_LINE_NUMBERS_SHOWN = 5;
+
 const char INFO_TITLE_HELP[] = "Plimo: pomoc";
 const char INFO_TITLE_VERSION[] = "Plimo: wersja";
 
@@ -89,6 +111,14 @@ const ToolkitOption* toolkitOption(const char* name, WindowSystem system) {
     for (const ToolkitOption& option : TOOLKIT_OPTIONS)
         if ((system == WindowSystem::X11 || !option.x11Only) && std::strcmp(option.name, name) == 0) return &option;
     return nullptr;
+}
+
+// The longest value the toolkit takes for the option called NAME on any
+// system, in bytes; 0 when it takes any.
+size_t maxBytes(const std::string& name) {
+    for (const ToolkitOption& option : TOOLKIT_OPTIONS)
+        if (name == option.name) return option.maxBytes;
+    return 0;
 }
 
 // Whether TEXT is a -maxcolors value the toolkit takes: read as it reads it
@@ -110,6 +140,10 @@ std::string x11Message(const StartCheck& check, const std::string& display) {
     case StartProblem::VALUE_OUT_OF_RANGE:
         return "plimo: opcja " + check.option + " przyjmuje liczbę od 2 do 256, a podano „" + check.value +
                "”. Popraw wartość albo pomiń opcję.";
+    case StartProblem::VALUE_TOO_LONG:
+        return "plimo: opcja " + check.option + " przyjmuje wartość o długości najwyżej " +
+               std::to_string(maxBytes(check.option)) + " bajtów, a podano " + std::to_string(check.value.size()) +
+               ". Skróć wartość albo pomiń opcję.";
     case StartProblem::EMPTY_DISPLAY_NAME:
         return "plimo: opcja -display podaje pustą nazwę ekranu X. Podaj nazwę ekranu (np. -display :0) "
                "albo pomiń opcję, żeby użyć zmiennej DISPLAY.";
@@ -155,6 +189,10 @@ std::string windowsMessage(const StartCheck& check) {
         return "Po opcji " + check.option + " brakuje wartości. " + command;
     case StartProblem::VALUE_OUT_OF_RANGE:
         return "Opcja " + check.option + " przyjmuje liczbę od 2 do 256, a podano „" + check.value + "”. " + command;
+    case StartProblem::VALUE_TOO_LONG:
+        return "Opcja " + check.option + " przyjmuje wartość o długości najwyżej " +
+               std::to_string(maxBytes(check.option)) + " bajtów, a podano " + std::to_string(check.value.size()) +
+               ". " + command;
     case StartProblem::EMPTY_DISPLAY_NAME:
     case StartProblem::NO_DISPLAY:
     case StartProblem::DISPLAY_UNREACHABLE:
@@ -177,6 +215,29 @@ std::string windowsMessage(const StartCheck& check) {
                "komputer ponownie i spróbuj jeszcze raz.";
     }
     return "";
+}
+
+// Whether LINE ends with SUFFIX.
+bool endsWith(const std::string& line, const char* suffix) {
+    const size_t length = std::strlen(suffix);
+    return line.size() >= length && line.compare(line.size() - length, length, suffix) == 0;
+}
+
+// The file and line number of a complaint of the settings reader, from
+// "FILE:LINE: complaint"; false for any other line.
+bool settingsComplaint(const std::string& line, std::string& file, std::string& number) {
+    for (const char* complaint : SETTINGS_READER_COMPLAINTS) {
+        if (!endsWith(line, complaint)) continue;
+        const size_t end = line.size() - std::strlen(complaint);
+        if (end < 2 || line.compare(end - 2, 2, ": ") != 0) return false;
+        const size_t colon = line.rfind(':', end - 3);
+        if (colon == std::string::npos || colon == 0) return false;
+        number = line.substr(colon + 1, end - 2 - colon - 1);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+        file = line.substr(0, colon);
+        return true;
+    }
+    return false;
 }
 
 // Tell CHECK's problem: our line, then what the libraries said, then our own detail.
@@ -237,6 +298,11 @@ StartCheck checkToolkitOptions(int argc, const char* const argv[], WindowSystem 
         if (std::strcmp(option->name, MAXCOLORS_OPTION) == 0 && !maxColorsAccepted(value))
             return {StartProblem::VALUE_OUT_OF_RANGE, "-maxcolors: expected value between 2 and 256", option->name,
                     value};
+        if (option->maxBytes && std::strlen(value) > option->maxBytes)
+            return {StartProblem::VALUE_TOO_LONG,
+                    std::string(option->name) + ": " + std::to_string(std::strlen(value)) +
+                        " bytes, the toolkit takes at most " + std::to_string(option->maxBytes),
+                    option->name, value};
         if (std::strcmp(option->name, DISPLAY_OPTION) == 0) lastDisplay = value;
     }
     if (lastDisplay && !*lastDisplay)
@@ -256,6 +322,38 @@ std::string namedDisplay(int argc, const char* const argv[], const char* environ
     return name;
 }
 
+// The files in the order first named, each with its line numbers.
+std::string withSettingsLinesInPolish(const std::string& printed) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> files;
+    std::string others;
+    size_t start = 0;
+    while (start < printed.size()) {
+        size_t end = printed.find('\n', start);
+        if (end == std::string::npos) end = printed.size();
+        const std::string line = printed.substr(start, end - start);
+        std::string file, number;
+        if (settingsComplaint(line, file, number)) {
+            auto known = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.first == file; });
+            if (known == files.end()) known = files.insert(files.end(), {file, {}});
+            known->second.push_back(number);
+        } else {
+            others += printed.substr(start, end + 1 - start);
+        }
+        start = end + 1;
+    }
+    std::string polish;
+    for (const auto& [file, numbers] : files) {
+        std::string shown;
+        for (size_t k = 0; k < numbers.size() && k < MOST_LINE_NUMBERS_SHOWN; ++k)
+            shown += (k ? ", " : "") + numbers[k];
+        if (numbers.size() > MOST_LINE_NUMBERS_SHOWN) shown += ", …";
+        polish += numbers.size() == 1 ? "plimo: pominięto nieczytelny wiersz pliku ustawień „"
+                                      : "plimo: pominięto nieczytelne wiersze pliku ustawień „";
+        polish += file + "” (nr " + shown + ").\n";
+    }
+    return polish + others;
+}
+
 // What is missing and what to do, for a teacher or an administrator.
 std::string problemMessage(const StartCheck& check, const std::string& displayName, WindowSystem system) {
     return system == WindowSystem::X11 ? x11Message(check, displayName) : windowsMessage(check);
@@ -267,6 +365,7 @@ int problemExitCode(StartProblem problem) {
     case StartProblem::NONE: return 0;
     case StartProblem::MISSING_VALUE:
     case StartProblem::VALUE_OUT_OF_RANGE:
+    case StartProblem::VALUE_TOO_LONG:
     case StartProblem::EMPTY_DISPLAY_NAME: return EXIT_BAD_OPTION;
     case StartProblem::SCREEN_TOO_SHALLOW:
     case StartProblem::NO_GLX:
@@ -289,17 +388,19 @@ bool answerInfoOption(int argc, char* argv[]) {
 }
 
 // Connect ourselves rather than in init: the toolkit would print its own line
-// and exit. What the libraries print meanwhile follows our line.
+// and exit. What the libraries print meanwhile, the toolkit's settings reader
+// included, follows our line.
 int startToolkit(FXApp& application, int& argc, char* argv[]) {
+    watchStopSignals(nullptr);
     const StartCheck options = checkToolkitOptions(argc, argv, THIS_WINDOW_SYSTEM);
     const std::string named = namedDisplay(argc, argv, std::getenv("DISPLAY"));
     shownDisplay = named.empty() ? defaultDisplayName() : named;
     if (options.problem != StartProblem::NONE) return fail(options, "");
-    application.init(argc, argv, false);
     StartCheck check{StartProblem::NONE, ""};
     std::string libraries;
     {
         DiagnosticCapture capture;
+        application.init(argc, argv, false);  // reads the toolkit's settings, which it may complain of in English
         if (displayMustBeNamed() && named.empty()) {
             check = {StartProblem::NO_DISPLAY, "DISPLAY is not set and no -display was given"};
         } else {
@@ -311,18 +412,19 @@ int startToolkit(FXApp& application, int& argc, char* argv[]) {
                 check = checkOpenGL(application);
             }
         }
-        libraries = capture.finish();
+        libraries = withSettingsLinesInPolish(capture.finish());
     }
     if (check.problem != StartProblem::NONE) return fail(check, libraries);
     std::fputs(libraries.c_str(), stderr);  // warnings of a good start still show
-    watchStopSignals(application);
     return 0;
 }
 
 // The toolkit reports a window or GL context it could not make by throwing.
+// Until the loop runs, a stop signal ends the program at once.
 int createAndRun(FXApp& application) {
     try {
         application.create();
+        watchStopSignals(&application);
         return application.run();
     } catch (const FXWindowException& failure) {
         const bool gl = std::strstr(failure.what(), "GL") != nullptr;

@@ -15,7 +15,7 @@
 
 /// Exit codes besides 0 (the user quit) and the stop signals'
 /// (EXIT_SIGNAL_BASE plus the signal). --help and the manual page list them.
-constexpr int EXIT_BAD_OPTION = 1;  ///< a toolkit option without its value or with a value it refuses
+constexpr int EXIT_BAD_OPTION = 1;  ///< a toolkit option without its value, or with a value it refuses or cannot hold
 constexpr int EXIT_NO_DISPLAY = 1;  ///< no X display, it cannot be reached, it refused a window, or it went away
 constexpr int EXIT_NO_OPENGL = 2;   ///< the display offers no OpenGL the program can draw with
 
@@ -37,7 +37,8 @@ std::string infoTitle(InfoOption option);
 
 /// Checks the toolkit's options as its init would read them, which would print
 /// an English line and exit: an option missing its value, -maxcolors outside 2
-/// to 256, an empty -display. NONE, or the first problem with its option.
+/// to 256, an empty -display; and a value its buffer cannot hold (-im), which
+/// would abort it. NONE, or the first problem with its option.
 StartCheck checkToolkitOptions(int argc, const char* const argv[], WindowSystem system);
 
 /// The display the toolkit opens on X: the last -display, else `environment`
@@ -48,6 +49,12 @@ std::string namedDisplay(int argc, const char* const argv[], const char* environ
 /// without a newline; written for `system`. `displayName` is the X display meant.
 std::string problemMessage(const StartCheck& check, const std::string& displayName, WindowSystem system);
 
+/// What the libraries printed during the start-up (`printed`), with the lines
+/// of the toolkit's settings reader ("FILE:LINE: expected '=' to follow key."
+/// and its two like it, in English) replaced by one Polish line per file that
+/// names it and its line numbers, first; every other line as it was.
+std::string withSettingsLinesInPolish(const std::string& printed);
+
 /// The exit code for a problem: 0 for NONE, 1 for options and the display, 2 for OpenGL.
 int problemExitCode(StartProblem problem);
 
@@ -55,14 +62,16 @@ int problemExitCode(StartProblem problem);
 /// Returns true when one of them was on the command line; the program then ends with 0.
 bool answerInfoOption(int argc, char* argv[]);
 
-/// Checks the toolkit's options, lets the toolkit take them, connects to the
-/// display and checks that OpenGL works there; from then on a lost display
-/// and the stop signals end the program promptly. Returns 0, or the exit
-/// code after telling what is wrong (showStartFailure).
+/// From its first step a stop signal ends the program at once with its code;
+/// then checks the toolkit's options, lets the toolkit take them, connects to
+/// the display and checks that OpenGL works there; from then on a lost
+/// display ends the program promptly too. Returns 0, or the exit code after
+/// telling what is wrong (showStartFailure).
 int startToolkit(FXApp& application, int& argc, char* argv[]);
 
-/// Creates the windows and runs the event loop. Returns the loop's exit code,
-/// or the code of a toolkit exception, after telling what is wrong.
+/// Creates the windows and runs the event loop, which a stop signal then ends
+/// the normal way. Returns the loop's exit code, or the code of a toolkit
+/// exception, after telling what is wrong.
 int createAndRun(FXApp& application);
 
 #endif

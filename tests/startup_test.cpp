@@ -13,11 +13,17 @@
 namespace {
 
 const StartProblem EVERY_PROBLEM[] = {
-    StartProblem::MISSING_VALUE,  StartProblem::VALUE_OUT_OF_RANGE, StartProblem::EMPTY_DISPLAY_NAME,
-    StartProblem::NO_DISPLAY,     StartProblem::DISPLAY_UNREACHABLE, StartProblem::SCREEN_TOO_SHALLOW,
-    StartProblem::NO_GLX,         StartProblem::NO_GL_VISUAL,       StartProblem::GL_CONTEXT,
-    StartProblem::GL_CANNOT_DRAW, StartProblem::WINDOW_REFUSED,     StartProblem::DISPLAY_LOST,
+    StartProblem::MISSING_VALUE,  StartProblem::VALUE_OUT_OF_RANGE, StartProblem::VALUE_TOO_LONG,
+    StartProblem::EMPTY_DISPLAY_NAME, StartProblem::NO_DISPLAY,    StartProblem::DISPLAY_UNREACHABLE,
+    StartProblem::SCREEN_TOO_SHALLOW, StartProblem::NO_GLX,        StartProblem::NO_GL_VISUAL,
+    StartProblem::GL_CONTEXT,     StartProblem::GL_CANNOT_DRAW,     StartProblem::WINDOW_REFUSED,
+    StartProblem::DISPLAY_LOST,
 };
+
+/// Values of `bytes` bytes, for the options whose values the toolkit copies into a fixed buffer.
+std::string bytes(size_t count) { return std::string(count, 'a'); }
+/// The longest input method name the toolkit can hold (see FXApp::openDisplay).
+constexpr size_t MAX_INPUT_METHOD = 95;
 
 /// A command line as main receives it: the program's name first.
 struct CommandLine {
@@ -64,6 +70,14 @@ TEST(StartupOptions, ReadAsTheToolkitReadsThem) {
         {{"-display", "", "-display", ":1"}, X, StartProblem::NONE, "", ""},
         {{"-display", ":1", "-display", ""}, X, StartProblem::EMPTY_DISPLAY_NAME, "-display", ""},
         {{"-maxcolors", "0", "-display"}, X, StartProblem::VALUE_OUT_OF_RANGE, "-maxcolors", "0"},
+        // -im goes into the toolkit's 100-byte buffer after "@im="; the others are kept as given.
+        {{"-im", bytes(MAX_INPUT_METHOD)}, X, StartProblem::NONE, "", ""},
+        {{"-im", bytes(MAX_INPUT_METHOD + 1)}, X, StartProblem::VALUE_TOO_LONG, "-im", bytes(MAX_INPUT_METHOD + 1)},
+        {{"-im", "ąćęłńóśźż" + bytes(MAX_INPUT_METHOD - 17)}, X, StartProblem::VALUE_TOO_LONG, "-im",
+         "ąćęłńóśźż" + bytes(MAX_INPUT_METHOD - 17)},  // bytes, not letters
+        {{"-sync", "-im", bytes(255)}, X, StartProblem::VALUE_TOO_LONG, "-im", bytes(255)},
+        {{"-is", bytes(100000), "-display", bytes(100000), "-tracelevel", bytes(1000)}, X, StartProblem::NONE, "", ""},
+        {{"-tracelevel", "-im", bytes(200)}, X, StartProblem::NONE, "", ""},  // -im is the trace level there
         // Windows' toolkit knows only -tracelevel and -maxcolors; the rest are the program's arguments.
         {{"-display"}, W, StartProblem::NONE, "", ""},
         {{"-display", ""}, W, StartProblem::NONE, "", ""},
@@ -153,6 +167,8 @@ TEST(StartupMessages, TheyNameWhatIsWrongAndWhatToDo) {
         {{StartProblem::MISSING_VALUE, "", "-tracelevel"}, W, {"-tracelevel", "brakuje wartości", "skrót"}},
         {{StartProblem::VALUE_OUT_OF_RANGE, "", "-maxcolors", "1000"}, X, {"-maxcolors", "od 2 do 256", "„1000”"}},
         {{StartProblem::VALUE_OUT_OF_RANGE, "", "-maxcolors", "1"}, W, {"-maxcolors", "od 2 do 256", "„1”"}},
+        {{StartProblem::VALUE_TOO_LONG, "", "-im", bytes(96)}, X, {"-im", "najwyżej 95 bajtów", "podano 96."}},
+        {{StartProblem::VALUE_TOO_LONG, "", "-im", bytes(300)}, W, {"-im", "najwyżej 95 bajtów", "podano 300.", "skrót"}},
         {{StartProblem::EMPTY_DISPLAY_NAME, ""}, X, {"pustą nazwę ekranu", "DISPLAY"}},
         {{StartProblem::NO_DISPLAY, ""}, X, {"zmienna DISPLAY nie jest ustawiona"}},
         {{StartProblem::DISPLAY_UNREACHABLE, ""}, X, {"„:9”"}},
@@ -179,6 +195,7 @@ TEST(StartupMessages, ExitCodesOneForOptionsAndDisplayTwoForOpenGL) {
         {StartProblem::NONE, 0},
         {StartProblem::MISSING_VALUE, 1},
         {StartProblem::VALUE_OUT_OF_RANGE, 1},
+        {StartProblem::VALUE_TOO_LONG, 1},
         {StartProblem::EMPTY_DISPLAY_NAME, 1},
         {StartProblem::NO_DISPLAY, 1},
         {StartProblem::DISPLAY_UNREACHABLE, 1},
@@ -196,7 +213,8 @@ TEST(StartupMessages, ExitCodesOneForOptionsAndDisplayTwoForOpenGL) {
 
 TEST(StartupMessages, UsageListsEachSystemsOptionsAndExitCodes) {
     const std::string x11 = usageText(WindowSystem::X11);
-    for (const char* line : {"--help", "--version", "-display EKRAN", "-sync", "-im METODA", "-tracelevel N",
+    for (const char* line : {"--help", "--version", "-display EKRAN", "-sync", "-im METODA", "najwyżej 95 bajtów",
+                             "-tracelevel N",
                              "-maxcolors N", "\n  1 ", "\n  2 ", "\n  129  ", "SIGHUP", "\n  130  ", "\n  143  "})
         EXPECT_TRUE(has(x11, line)) << line;
     EXPECT_FALSE(has(x11, "\t"));
@@ -210,11 +228,46 @@ TEST(StartupMessages, UsageListsEachSystemsOptionsAndExitCodes) {
     EXPECT_NE(infoTitle(InfoOption::HELP), infoTitle(InfoOption::VERSION));
 }
 
+// The toolkit's settings reader complains in English, a line per line it
+// cannot read (FXSettings::parseFile): one Polish line per file takes their
+// place, first; what else the libraries said follows as it was.
+TEST(StartupMessages, TheSettingsReadersComplaintsBecomeOnePolishLinePerFile) {
+    const std::string desktop = "/home/u/.foxrc/Desktop";
+    const std::string own = "/home/u/.foxrc/Plimo Fox/Plimo";
+    const std::string odd = "/tmp/a: b:7/Desktop";  // colons in the name
+    auto complaint = [](const std::string& file, int line, const char* what) {
+        return file + ":" + std::to_string(line) + ": " + what + "\n";
+    };
+    const char* const KEY = "expected '=' to follow key.";
+    const char* const SECTION = "illegal section name.";
+    const char* const ORPHAN = "settings entry should follow a section.";
+    std::string fiveLines, sevenLines;
+    for (int line = 3; line <= 7; ++line) fiveLines += complaint(desktop, line, KEY);
+    for (int line = 1; line <= 7; ++line) sevenLines += complaint(desktop, line, SECTION);
+    const struct {
+        std::string printed, expected;
+    } cases[] = {
+        {"", ""},
+        {"libGL warning: something\n", "libGL warning: something\n"},
+        {fiveLines, "plimo: pominięto nieczytelne wiersze pliku ustawień „" + desktop + "” (nr 3, 4, 5, 6, 7).\n"},
+        {complaint(desktop, 2, ORPHAN), "plimo: pominięto nieczytelny wiersz pliku ustawień „" + desktop + "” (nr 2).\n"},
+        {sevenLines, "plimo: pominięto nieczytelne wiersze pliku ustawień „" + desktop + "” (nr 1, 2, 3, 4, 5, …).\n"},
+        {"first\n" + complaint(own, 4, KEY) + "second\n" + complaint(desktop, 9, SECTION) + complaint(own, 5, ORPHAN),
+         "plimo: pominięto nieczytelne wiersze pliku ustawień „" + own + "” (nr 4, 5).\n"
+         "plimo: pominięto nieczytelny wiersz pliku ustawień „" + desktop + "” (nr 9).\nfirst\nsecond\n"},
+        {complaint(odd, 12, KEY), "plimo: pominięto nieczytelny wiersz pliku ustawień „" + odd + "” (nr 12).\n"},
+        {std::string("Desktop: ") + KEY + "\n", std::string("Desktop: ") + KEY + "\n"},  // no line number
+        {std::string("Desktop:x: ") + KEY + "\n", std::string("Desktop:x: ") + KEY + "\n"},
+        {"no newline at the end", "no newline at the end"},
+    };
+    for (const auto& each : cases) EXPECT_EQ(withSettingsLinesInPolish(each.printed), each.expected) << each.printed;
+}
+
 // Bad options end the start before the toolkit sees them: the Polish line
 // and its detail on standard error, exit code 1, the arguments untouched.
 TEST(StartupRun, BadToolkitOptionsEndWithThePolishLineAndOne) {
     const std::vector<std::vector<std::string>> cases = {
-        {"-display"}, {"-tracelevel"}, {"-maxcolors", "0"}, {"-display", ""}};
+        {"-display"}, {"-tracelevel"}, {"-maxcolors", "0"}, {"-display", ""}, {"-im", bytes(MAX_INPUT_METHOD + 1)}};
     for (const auto& arguments : cases) {
         CommandLine line(arguments);
         std::vector<char*> argv;

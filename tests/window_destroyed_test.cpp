@@ -2,6 +2,7 @@
 // manager or a crashed window manager does: the program stops stepping and
 // drawing, quits, and prints nothing.
 #include "Platform.h"
+#include "PlimoApp.h"
 #include "window_fixture.h"
 
 #include <X11/Xlib.h>
@@ -34,6 +35,17 @@ Window missingWindow() {
     return gone;
 }
 
+/// A main window over an error handler that knows of no window gone and has
+/// printed nothing yet, as in a program just started (the handler is
+/// process-wide, and earlier tests destroyed windows of theirs).
+class DestroyedTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        quietDeadWindowErrors(testApp());
+    }
+};
+
 // Counts the X errors that reach the handler, then hands them on.
 int errorsSeen = 0;
 XErrorHandler nextHandler = nullptr;
@@ -42,7 +54,7 @@ int countError(Display* display, XErrorEvent* error) {
     return nextHandler(display, error);
 }
 
-TEST_F(WindowTest, DestroyedByAnotherClientQuitsQuietlyAndStopsStepping) {
+TEST_F(DestroyedTest, DestroyedByAnotherClientQuitsQuietlyAndStopsStepping) {
     runEventLoopFor(50);  // running and drawing
     testing::internal::CaptureStderr();
     destroyFromOutside(window);
@@ -59,17 +71,17 @@ TEST_F(WindowTest, DestroyedByAnotherClientQuitsQuietlyAndStopsStepping) {
     EXPECT_EQ(printed, "");
 }
 
-TEST_F(WindowTest, CanvasesWhoseDestroyNoticeHasArrivedAreNotDrawn) {
+TEST_F(DestroyedTest, CanvasesWhoseDestroyNoticeHasArrivedAreNotDrawn) {
     pause();
-    EXPECT_FALSE(windowDestroyed(window->canvas));
-    EXPECT_FALSE(windowDestroyed(window->editCanvas));
+    EXPECT_FALSE(PlimoApp::windowDestroyed(window->canvas));
+    EXPECT_FALSE(PlimoApp::windowDestroyed(window->editCanvas));
 
     destroyFromOutside(window);
     XSync(appDisplay(), False);  // the notices are read, not yet handled
     ASSERT_NE(window->canvas->id(), 0u);
-    EXPECT_TRUE(windowDestroyed(window->canvas));
-    EXPECT_TRUE(windowDestroyed(window->editCanvas));
-    EXPECT_TRUE(windowDestroyed(window));
+    EXPECT_TRUE(PlimoApp::windowDestroyed(window->canvas));
+    EXPECT_TRUE(PlimoApp::windowDestroyed(window->editCanvas));
+    EXPECT_TRUE(PlimoApp::windowDestroyed(window));
 
     // Drawing would send the GL driver to the dead windows: no request may fail.
     errorsSeen = 0;
@@ -93,7 +105,7 @@ std::string printedWhileClearing(Window id, int times) {
 }
 
 // About a window nobody destroyed under us, the first error is printed, never a stream.
-TEST_F(WindowTest, ErrorsAboutOtherMissingWindowsArePrintedOnce) {
+TEST_F(DestroyedTest, ErrorsAboutOtherMissingWindowsArePrintedOnce) {
     pause();
     const std::string printed = printedWhileClearing(missingWindow(), 3);
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
@@ -102,7 +114,7 @@ TEST_F(WindowTest, ErrorsAboutOtherMissingWindowsArePrintedOnce) {
 
 // Once the server says a window of ours is gone, that and what follows about
 // missing drawables say only what its DestroyNotify will.
-TEST_F(WindowTest, ErrorsAboutOurDestroyedWindowsAndWhatFollowsAreDropped) {
+TEST_F(DestroyedTest, ErrorsAboutOurDestroyedWindowsAndWhatFollowsAreDropped) {
     pause();
     const Window canvasWindow = static_cast<Window>(window->canvas->id());
     destroyFromOutside(window);

@@ -1,8 +1,10 @@
 // The choice of the normal font as a rule: the user's own font shrunk to the
-// largest size that fits and said so once, a missing face passed over, and the
-// trial window that measures a font leaving nothing behind.
+// largest size that fits and said so once, a missing face or a size the panel
+// cannot use passed over, a bounded number of measurements whatever the
+// settings say, and the trial window that measures a font leaving nothing behind.
 #include "Fonts.h"
 #include "TestApp.h"
+#include "TrialWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +17,20 @@ std::string text(const FXString& s) { return std::string(s.text(), s.length()); 
 /// The text a stand-in measurement measures.
 const char SAMPLE[] = "Źródła - Prawy Klawisz Myszy";
 
-/// A measurement that lets every font fit in which SAMPLE is at most `width` pixels wide.
-PanelMeasure fitsUpTo(FXint width) {
-    return [width](FXApp&, FXFont& font) {
+/// A measurement that lets every font fit in which SAMPLE is at most `width`
+/// pixels wide, and counts its calls in `calls` if given.
+PanelMeasure fitsUpTo(FXint width, int* calls = nullptr) {
+    return [width, calls](FXApp&, FXFont& font) {
+        if (calls) ++*calls;
         PanelFit fit;
         if (font.getTextWidth(SAMPLE) > width) fit.misfits.push_back("too wide");
         return fit;
     };
 }
+
+/// The most measurements the search through one face's sizes takes: two ends,
+/// then halving the 144 half-point sizes between 0.5 and 72 points.
+constexpr int MOST_MEASUREMENTS_PER_FACE = 10;
 
 /// The toolkit's registry with a normal font of the user's own, and a normal
 /// font object of the test's, holding what the toolkit's init leaves there.
@@ -75,13 +83,68 @@ TEST_F(UserFont, OneThatFitsStaysSilently) {
 TEST_F(UserFont, MissingFaceGivesWayToTheFittingFace) {
     set("Plimo No Such Face,80");
     ::testing::internal::CaptureStderr();
-    const FontChoice choice = useFittingNormalFont(*testApp());
+    const FontChoice choice = useFittingNormalFont(*testApp(), measureMainWindow);
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(text(choice.font), FITTING_NORMAL_FONT);
     EXPECT_EQ(text(normal.getFont()), FITTING_NORMAL_FONT);
     EXPECT_EQ(said,
               "plimo: czcionki „Plimo No Such Face” 8 pkt nie ma w systemie; użyto czcionki „Liberation Sans” 7,5 pkt.\n");
     EXPECT_TRUE(choice.fit.fits());
+}
+
+// A size the panel cannot use is a size not given: one line says so, and the
+// next candidate, the fitting face, is measured once and taken.
+TEST_F(UserFont, SizesThePanelCannotUseGiveWayToTheFittingFace) {
+    const struct {
+        const char* font;
+        const char* size;  ///< as the line names it
+    } cases[] = {
+        {"Sans,-5", "-0,5"}, {"Sans,0", "0"}, {"Sans,3", "0,3"}, {"Sans,725", "72,5"}, {"Sans,2000", "200"},
+        {"Sans,99999", "9999,9"}, {"Sans,-100", "-10"}, {"Sans", "0"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.font);
+        set(each.font);
+        int calls = 0;
+        ::testing::internal::CaptureStderr();
+        const FontChoice choice = useFittingNormalFont(*testApp(), fitsUpTo(width(FITTING_NORMAL_FONT), &calls));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(text(choice.font), FITTING_NORMAL_FONT);
+        EXPECT_EQ(said, std::string("plimo: rozmiar czcionki „Sans” ") + each.size +
+                            " pkt w ustawieniach nie nadaje się do panelu programu (możliwe są rozmiary od 0,5 do "
+                            "72 pkt); użyto czcionki „Liberation Sans” 7,5 pkt.\n");
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+// Whatever size the user gave, the largest size of the face that fits is
+// found, and in few measurements: the search halves the sizes left.
+TEST_F(UserFont, TheLargestSizeThatFitsIsFoundInFewMeasurements) {
+    for (const char* font : {"Liberation Sans,720", "Liberation Sans,715", "Liberation Sans,453", "Sans,500",
+                             "Liberation Sans,85", "Liberation Sans,10"}) {
+        SCOPED_TRACE(font);
+        set(font);
+        const FXint fitting = width("Liberation Sans,80");
+        int calls = 0;
+        const FontChoice choice = chooseNormalFont(*testApp(), fitsUpTo(fitting, &calls));
+        EXPECT_LE(calls, MOST_MEASUREMENTS_PER_FACE);
+        const FXString face = FXString(font).before(',');
+        ASSERT_EQ(text(choice.font.before(',')), text(face)) << text(choice.font);
+        const FXuint size = FXUIntVal(choice.font.after(','));
+        EXPECT_LE(width(choice.font.text()), fitting);
+        if (size < FXUIntVal(FXString(font).after(','))) {  // shrunk: half a point more is too wide
+            EXPECT_GT(width((face + "," + FXStringVal(size + 5)).text()), fitting);
+        }
+    }
+}
+
+// A name that runs on (a settings line gone wrong) is cut short in the line.
+TEST_F(UserFont, ANameThatRunsOnIsCutShortInTheLine) {
+    const std::string name(2000, 'a');
+    set((name + ",80").c_str());
+    const FontChoice choice = chooseNormalFont(*testApp(), fitsUpTo(width(FITTING_NORMAL_FONT)));
+    EXPECT_EQ(text(choice.note), "plimo: czcionki „" + std::string(40, 'a') +
+                                     "…” 8 pkt nie ma w systemie; użyto czcionki „Liberation Sans” 7,5 pkt.");
 }
 
 // Measuring builds a whole main window; it goes again with what it put at the
@@ -100,9 +163,9 @@ TEST(TrialWindow, LeavesNothingBehind) {
     EXPECT_TRUE(fit.fits());
     EXPECT_EQ(topLevel(), before);
     drainEvents();  // a step queued for the deleted window would run here
-    EXPECT_GT(fit.hintWidth[0], 0);
-    EXPECT_LE(fit.hintWidth[1], fit.hintRoom);
+    EXPECT_GT(fit.tabRow, 0);
     EXPECT_LE(fit.tabRow, fit.tabRoom);
+    EXPECT_GE(fit.helpTexts, 14);
 }
 
 }  // namespace

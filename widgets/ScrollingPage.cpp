@@ -47,17 +47,7 @@ FXint ScrollingPage::getDefaultHeight() {
 // cut at the page's edge; a page's frame is squeezed to the page instead.
 FXint ScrollingPage::getContentWidth() { return viewport_w; }
 
-FXint ScrollingPage::getContentHeight() {
-    if (getScrollStyle() & VSCROLLER_NEVER) return viewport_h;
-    return FXScrollWindow::getContentHeight();
-}
-
-// Without vertical scrolling the content gets the page's height, as above.
-void ScrollingPage::setScrolling(bool on) { setScrollStyle(on ? HSCROLLING_OFF : HSCROLLING_OFF | VSCROLLING_OFF); }
-
 // The same test the scroll area makes when it decides to show its bar.
-bool ScrollingPage::cut() {
-    return !(getScrollStyle() & VSCROLLER_NEVER) && contentWindow() && getContentHeight() > getHeight();
-}
+bool ScrollingPage::cut() { return contentWindow() && getContentHeight() > getHeight(); }
 
 FXint ScrollingPage::scrollBarWidth() const { return verticalScrollBar()->getDefaultWidth(); }

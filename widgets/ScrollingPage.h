@@ -31,19 +31,11 @@ public:
     /// every control.
     FXint getDefaultHeight() override;
 
-    /// Scrolls where cut (the normal state), or lays the content out in the
-    /// page's own height as a page without scrolling would be: a font must
-    /// fit the full-size window without any page scrolling.
-    void setScrolling(bool on);
-
     /// The page's width, pixels (less a scroll bar shown): the content
     /// always gets it, as a page that does not scroll gives its frame.
     FXint getContentWidth() override;
-    /// The content's own height where the page scrolls, else the page's.
-    FXint getContentHeight() override;
-
-    /// True when the page scrolls and, as laid out now, is shorter than its
-    /// controls, so it shows its scroll bar.
+    /// True when the page, as laid out now, is shorter than its controls, so
+    /// it shows its scroll bar.
     bool cut();
 
     /// Width of the vertical scroll bar that a cut page shows, pixels.

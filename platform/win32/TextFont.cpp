@@ -1,4 +1,4 @@
-// Text widths on Windows. The toolkit measures a text with
+// The normal font on Windows: the faces tried for it, and text widths. The toolkit measures a text with
 // GetTextExtentPoint32 and draws it with TextOut. Windows draws with the
 // advances it measures. Wine does not where it draws a face bilevel (as the
 // face's gasp table asks at small sizes: Liberation Sans from 9 to 17 pixels,
@@ -13,6 +13,22 @@
 #include <windows.h>
 
 #include <unordered_map>
+
+const char FITTING_NORMAL_FONT[] = "Arial,75";
+
+// The dialog face of Windows XP and of Wine.
+const char TOOLKIT_DEFAULT_FONT[] = "Tahoma,80";
+
+// Windows' own faces, from the widths of Liberation Sans down.
+const std::vector<FontCandidate>& normalFontCandidates() {
+    static const std::vector<FontCandidate> candidates = {
+        {FITTING_NORMAL_FONT, "the widths of Liberation Sans, the face the panel was laid out for; every Windows has it"},
+        {"Tahoma,80", "the 8-point dialog face of Windows XP and of Wine, the size the panel was drawn for"},
+        {"Segoe UI,80", "the face of Windows' own texts since Vista, a little wider than Tahoma"},
+        {"Microsoft Sans Serif,80", "the dialog face of older Windows, narrower than Arial"},
+    };
+    return candidates;
+}
 
 namespace {
 

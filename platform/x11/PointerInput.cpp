@@ -42,8 +42,6 @@ Bool noteInput(Display*, XEvent* event, XPointer arg) {
     return False;
 }
 
-}  // namespace
-
 // Ask the server which buttons are down; with none, nothing of ours may keep the pointer.
 void releaseStrayGrab(FXApp* app) {
     auto* display = static_cast<Display*>(app->getDisplay());
@@ -57,6 +55,8 @@ void releaseStrayGrab(FXApp* app) {
     XUngrabPointer(display, CurrentTime);
     XFlush(display);
 }
+
+}  // namespace
 
 // Every widget's press and release passes through the application's dispatch.
 void releaseStrayGrabAfter(FXApp* app, const FXRawEvent& event) {
@@ -81,10 +81,4 @@ bool inputWaiting(FXApp* app) {
     XEvent unused;
     XCheckIfEvent(display, &unused, noteInput, reinterpret_cast<XPointer>(&found));
     return found;
-}
-
-// Counts only what Xlib holds; reads nothing more from the server.
-bool eventsAlreadyRead(FXApp* app) {
-    auto* display = static_cast<Display*>(app->getDisplay());
-    return display && XEventsQueued(display, QueuedAlready) > 0;
 }

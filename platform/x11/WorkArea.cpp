@@ -13,6 +13,7 @@ namespace {
 constexpr long AREA_VALUES = 4;    ///< x, y, width, height per desktop
 constexpr long EXTENT_VALUES = 4;  ///< left, right, top, bottom
 constexpr int ANSWER_POLL_MS = 5;  ///< between two looks for the window manager's answer
+constexpr unsigned long PROPERTY_ITEM_BYTES = 4;  ///< a 32-bit item, as the server counts a property's length
 
 bool requestFailed = false;
 
@@ -32,6 +33,16 @@ bool readProperty(Display* display, Window window, const char* name, Atom type, 
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
+    // Past the property's end the server answers with an error (BadValue),
+    // which the toolkit would print: ask how long it is first.
+    if (offset > 0) {
+        if (XGetWindowProperty(display, window, property, 0, 0, False, type, &actualType, &format, &items, &after,
+                               &data) != Success)
+            return false;
+        if (data) XFree(data);
+        data = nullptr;
+        if (static_cast<unsigned long>(offset + count) * PROPERTY_ITEM_BYTES > after) return false;
+    }
     if (XGetWindowProperty(display, window, property, offset, count, False, type, &actualType, &format, &items,
                            &after, &data) != Success)
         return false;

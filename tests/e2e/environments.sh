@@ -3,9 +3,13 @@
 # says what is missing and what to do, the libraries' own detail after it, and
 # a documented exit code: never an abort and never a core dump; so do the
 # toolkit's options given wrongly. --help and --version answer on standard
-# output without a display. The X servers are the test's own (x_server_start):
-# one as a classroom has it, one without GLX, one of 8 bits, one that offers
-# indirect GLX (whose contexts draw nothing there).
+# output without a display. Odd settings and desktops it can use still bring
+# its window promptly, with nothing in English on standard error and the
+# settings file left as it was; a stop signal at any moment of the start-up
+# ends it with its documented code. The X servers are the test's own
+# (x_server_start): one as a classroom has it, one without GLX, one of 8 bits,
+# one that offers indirect GLX (whose contexts draw nothing there), one with a
+# window manager.
 #
 #   environments.sh PLIMO EXIT_STATUS GLX_SHIM VERSION
 # shellcheck disable=SC1111  # „ ” in the patterns are the program's own Polish quotation marks
@@ -17,6 +21,7 @@ glx_shim=$3
 version=$4
 
 run_timeout=60        # seconds; every case ends long before, a hang fails it
+wm_timeout=20         # seconds for the window manager to take the screen on a loaded machine
 
 # Starts an X server of the test's own with ARGS... and sets SERVER to its name (":N").
 start_server() {
@@ -122,6 +127,126 @@ grep -q "^  2 " out || fail "--help does not list the exit codes: $(cat out)"
 grep -q "^  129  .*SIGHUP" out || fail "--help does not list SIGHUP's exit code: $(cat out)"
 expect "--version" 0 "^Plimo $version\$" -- --version
 [ "$(wc -l <out)" -eq 1 ] || fail "--version printed more than one line: $(cat out)"
+
+# Every file under DIR with its checksum, one per line.
+files_state() { (cd "$1" && find . -type f -exec sha256sum {} + | sort); }
+
+# The program under exit_status has ended: the record says how.
+ended() { [ -n "$(sed -n 2p record)" ]; }
+
+# The program's window is on SERVER, or the program has ended.
+shown_or_ended() { DISPLAY=$1 new_window "$MAIN_TITLE" "" || ended; }
+
+# Runs the program on SERVER with environment ENV... (HOME among them, if its
+# settings matter) and ARGS... (after --) until its main window shows, then
+# ends it with SIGTERM, and checks how it went: the window came, exit 143,
+# nothing on standard output, every line of standard error the program's own
+# and the first matching PATTERN ("" for no line at all), and nothing under
+# HOME written or changed.
+#   expect_window NAME SERVER PATTERN [ENV...] [-- ARGS...]
+expect_window() {
+    local name=$1 server=$2 pattern=$3; shift 3
+    local environment=() args=() word home="" before="" started shown status first runner
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do environment+=("$1"); shift; done
+    [ $# -eq 0 ] || { shift; args=("$@"); }
+    for word in "${environment[@]}"; do [[ $word != HOME=* ]] || home=${word#HOME=}; done
+    [ -z "$home" ] || before=$(files_state "$home")
+    rm -f record out err core core.*
+    started=$(date +%s%N)
+    env -u DISPLAY "${PRELOAD_ENV[@]}" DISPLAY="$server" "${environment[@]}" \
+        "$exit_status" record "$plimo" "${args[@]}" >out 2>err </dev/null &
+    runner=$!
+    wait_until "$run_timeout" shown_or_ended "$server" || true
+    shown=$(date +%s%N)
+    status=$(sed -n 2p record)
+    [ -z "$status" ] || fail "$name: ended with '$status' before its window showed; stderr: $(cat err)"
+    if ! DISPLAY=$server new_window "$MAIN_TITLE" ""; then
+        kill -KILL "$(sed -n 's/^pid //p' record)" 2>/dev/null || true
+        fail "$name: no window within ${run_timeout}s; stderr: $(cat err)"
+    fi
+    kill -TERM "$(sed -n 's/^pid //p' record)"
+    wait_until "$run_timeout" ended || kill -KILL "$(sed -n 's/^pid //p' record)" 2>/dev/null || true
+    wait "$runner" || true
+    status=$(sed -n 2p record)
+    [ "$status" = "exit 143" ] || fail "$name: ended with '${status:-nothing}' on SIGTERM, expected 'exit 143'; stderr: $(cat err)"
+    ! ls core core.* >/dev/null 2>&1 || fail "$name: left a core file"
+    [ ! -s out ] || fail "$name: wrote to standard output: $(cat out)"
+    first=$(head -n1 err)
+    if [ -z "$pattern" ]; then
+        [ ! -s err ] || fail "$name: wrote to standard error: $(cat err)"
+    else
+        [[ $first =~ $pattern ]] || fail "$name: the first line does not match '$pattern': $first"
+        ! grep -qv '^plimo: ' err || fail "$name: a line on standard error is not the program's own: $(grep -v '^plimo: ' err | head -n3)"
+    fi
+    [ -z "$home" ] || [ "$(files_state "$home")" = "$before" ] || fail "$name: the files under HOME changed"
+    SUMMARY+=("$(printf '%-28s window %5d ms  exit 143  %s' "$name" $(((shown - started) / 1000000)) "${first:0:90}")")
+    step "$name: ok"
+}
+
+# Runs the program on the classroom server with the shim holding its start-up
+# at STAGE (see glx_shim.cpp), sends SIGNAL once it is held there, and checks
+# that it ended with CODE at once, printing nothing.
+#   expect_stopped NAME STAGE SIGNAL CODE
+expect_stopped() {
+    local name=$1 stage=$2 signal=$3 code=$4
+    local status runner
+    rm -f record out err stalled
+    env -u DISPLAY LD_PRELOAD="$shim" DISPLAY="$good" PLIMO_GLX_SHIM="stall-$stage" PLIMO_SHIM_STALLED="$PWD/stalled" \
+        "$exit_status" record "$plimo" >out 2>err </dev/null &
+    runner=$!
+    if ! wait_until "$run_timeout" test -e stalled; then
+        kill -KILL "$(sed -n 's/^pid //p' record)" 2>/dev/null || true
+        fail "$name: the start-up never reached the $stage; stderr: $(cat err)"
+    fi
+    kill "-$signal" "$(sed -n 's/^pid //p' record)"
+    wait_until "$run_timeout" ended || true
+    status=$(sed -n 2p record)
+    if [ -z "$status" ]; then
+        kill -KILL "$(sed -n 's/^pid //p' record)" 2>/dev/null || true
+        wait "$runner" || true
+        fail "$name: still running ${run_timeout}s after SIG$signal"
+    fi
+    wait "$runner" || true
+    [ "$status" = "exit $code" ] || fail "$name: ended with '$status', expected 'exit $code'"
+    [ ! -s out ] && [ ! -s err ] || fail "$name: printed: $(cat out err)"
+    SUMMARY+=("$(printf '%-28s exit %d' "$name" "$code")")
+    step "$name: ok"
+}
+
+# A settings folder (a HOME) whose toolkit settings give NORMALFONT.
+settings_home() {
+    local home
+    home=$(mktemp -d -p "$E2E_TMP" home.XXXX)
+    mkdir "$home/.foxrc"
+    printf '[SETTINGS]\nnormalfont = %s\n' "$1" >"$home/.foxrc/Desktop"
+    echo "$home"
+}
+
+long_im=$(printf 'a%.0s' {1..96})
+expect "-im of 96 bytes" 1 "opcja -im przyjmuje wartość o długości najwyżej 95 bajtów, a podano 96" \
+    DISPLAY="$good" -- -im "$long_im"
+expect_window "-im of 95 bytes" "$good" "" -- -im "${long_im:1}"
+for font in "Sans,-5" "Sans,0" "Sans,99999" "Sans,2000"; do
+    expect_window "normalfont = $font" "$good" "^plimo: rozmiar czcionki „Sans” [^ ]+ pkt w ustawieniach nie nadaje się do panelu" \
+        HOME="$(settings_home "$font")"
+done
+expect_window "10,000-character normalfont" "$good" "^plimo: pominięto nieczytelne wiersze pliku ustawień „.*/\.foxrc/Desktop” \(nr 3, 4, 5, 6, 7\)" \
+    HOME="$(settings_home "$(printf 'a%.0s' {1..10000})")"
+expect_stopped "SIGTERM in the OpenGL check" check TERM 143
+expect_stopped "SIGINT in the font choice" font INT 130
+expect_stopped "SIGHUP in window creation" window HUP 129
+
+# A window manager that names more desktops than it lists work areas for.
+start_server -screen 0 1024x768x24
+managed=$SERVER
+DISPLAY=$managed openbox --sm-disable >"$E2E_TMP/wm.out" 2>&1 &
+wm_pid=$!
+wm_ready() { DISPLAY=$managed xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until "$wm_timeout" wm_ready || fail "openbox did not start: $(cat "$E2E_TMP/wm.out")"
+DISPLAY=$managed xprop -root -f _NET_CURRENT_DESKTOP 32c -set _NET_CURRENT_DESKTOP 7
+expect_window "desktop without a work area" "$managed" ""
+kill "$wm_pid" 2>/dev/null || true
+wait "$wm_pid" 2>/dev/null || true
 
 printf '%s\n' "${SUMMARY[@]}"
 echo "environments: ok"

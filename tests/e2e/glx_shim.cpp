@@ -1,11 +1,18 @@
 // Preloaded into the program to stand for OpenGL set-ups the test machine does
-// not have, chosen with PLIMO_GLX_SHIM:
+// not have, or to hold its start-up at one point, chosen with PLIMO_GLX_SHIM:
 //   single-buffer   every GLX visual reports that it is single-buffered
 //   refuse-second   the first context is made, every later one is refused, as
 //                   when the driver fails after the program's own check
+//   stall-check     the start-up stops in its OpenGL check (the first context)
+//   stall-font      ... in the choice of the normal font (the first font made)
+//   stall-window    ... while the windows are created (the second context)
+// A stalled program creates the file PLIMO_SHIM_STALLED names and waits there
+// for good; signal handlers still run.
 #include <GL/glx.h>
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,6 +32,13 @@ Function real(const char* name) {
 
 int contextsMade = 0;
 
+// Says that the start-up has got here, then waits for a signal, for good.
+void stall() {
+    if (const char* file = std::getenv("PLIMO_SHIM_STALLED"))
+        if (FILE* mark = std::fopen(file, "w")) std::fclose(mark);
+    for (;;) pause();
+}
+
 }  // namespace
 
 // Report every visual as single-buffered in the single-buffer mode.
@@ -35,9 +49,21 @@ extern "C" int glXGetConfig(Display* display, XVisualInfo* visual, int attribute
     return result;
 }
 
-// Refuse all but the first context in the refuse-second mode.
+// Refuse all but the first context in the refuse-second mode; stall at the
+// first or the second in the stall modes.
 extern "C" GLXContext glXCreateContext(Display* display, XVisualInfo* visual, GLXContext share, Bool direct) {
     static const auto next = real<GLXContext (*)(Display*, XVisualInfo*, GLXContext, Bool)>("glXCreateContext");
-    if (mode("refuse-second") && ++contextsMade > 1) return nullptr;
+    ++contextsMade;
+    if (mode("refuse-second") && contextsMade > 1) return nullptr;
+    if ((mode("stall-check") && contextsMade == 1) || (mode("stall-window") && contextsMade == 2)) stall();
     return next(display, visual, share, direct);
+}
+
+// Xft opens a font for each one the toolkit creates; the choice of the normal
+// font creates the program's first. Declared here with the types Xft uses
+// behind its pointers, so the shim needs no Xft headers.
+extern "C" void* XftFontOpenPattern(Display* display, void* pattern) {
+    static const auto next = real<void* (*)(Display*, void*)>("XftFontOpenPattern");
+    if (mode("stall-font")) stall();
+    return next(display, pattern);
 }

@@ -4,7 +4,9 @@
 // screen as drawn. Prints the dpi, the font chosen and the widths that decide;
 // exit code 0 when every text is whole, 1 when one is cut (each listed).
 #include "Fonts.h"
+#include "PlimoApp.h"
 #include "PlimoWindow.h"
+#include "TrialWindow.h"
 
 #include <windows.h>
 
@@ -157,6 +159,25 @@ void checkTree(FXWindow* parent, const std::string& where, std::vector<std::stri
     }
 }
 
+/// The editor map's two instructions, the widest labels of the panel.
+const char* const EDITOR_HINTS[] = {"Brzegi - Lewy Klawisz Myszy", "Źródła - Prawy Klawisz Myszy"};
+
+/// The widths of the editor map's instructions, and of their column.
+struct Hints {
+    FXint width[2] = {0, 0};
+    FXint room = 0;
+};
+
+// The instructions found by their texts anywhere under `parent`.
+void findHints(FXWindow* parent, Hints& hints) {
+    for (FXWindow* child = parent->getFirst(); child; child = child->getNext()) {
+        if (auto* label = dynamic_cast<FXLabel*>(child))
+            for (int i = 0; i < 2; ++i)
+                if (label->getText() == EDITOR_HINTS[i]) hints.width[i] = label->getDefaultWidth(), hints.room = label->getWidth();
+        findHints(child, hints);
+    }
+}
+
 // Lets the event loop lay out and paint for `ms` milliseconds.
 void settle(FXApp& app, FXuint ms) {
     app.addTimeout(&app, FXApp::ID_QUIT, ms);
@@ -183,20 +204,22 @@ std::vector<std::string> drawnTexts(FXApp& app, PlimoWindow& window) {
 
 // Choose, build, show, measure, look; report.
 int main(int argc, char* argv[]) {
-    FXApp app("Plimo", "Plimo Fox");
+    PlimoApp app("Plimo", "Plimo Fox");  // the program's own event loop
     app.init(argc, argv);
-    const FontChoice choice = useFittingNormalFont(app);
+    const FontChoice choice = useFittingNormalFont(app, measureMainWindow);
     auto* window = new PlimoWindow(&app);
     app.create();
     window->handle(window->pauseButton, FXSEL(SEL_COMMAND, PlimoWindow::ID_PAUSE), nullptr);
     settle(app, SETTLE_MS);
     const PanelFit fit = measurePanel(*window);
+    Hints hints;
+    findHints(window, hints);
     const std::vector<std::string> drawnCut = drawnTexts(app, *window);
     FXFont* font = app.getNormalFont();
     std::printf("dpi %d: font %s (drawn as %s, %d px lines); tab row %d of %d px; hints %d and %d of %d px; "
                 "widest help %d of %d px\n",
                 screenDpi(), choice.font.text(), font->getActualName().text(), font->getFontHeight(), fit.tabRow,
-                fit.tabRoom, fit.hintWidth[0], fit.hintWidth[1], fit.hintRoom, fit.widestHelp, fit.helpRoom);
+                fit.tabRoom, hints.width[0], hints.width[1], hints.room, fit.widestHelp, fit.helpRoom);
     for (const std::string& misfit : fit.misfits) std::printf("cut: %s\n", misfit.c_str());
     for (const std::string& misfit : drawnCut) std::printf("cut: %s\n", misfit.c_str());
     std::fflush(stdout);

@@ -1,5 +1,7 @@
-// SIGINT, SIGTERM and SIGHUP end the event loop through a pipe it watches, so
-// the windows are destroyed and the toolkit's settings kept as on a normal quit.
+// SIGINT, SIGTERM and SIGHUP end the program with their exit codes: during the
+// start-up at once, as nothing is there to save yet; once the event loop runs,
+// through a pipe it watches, so the windows are destroyed and the toolkit's
+// settings kept as on a normal quit.
 #include "Platform.h"
 
 #include <cerrno>
@@ -14,11 +16,15 @@ const int STOP_SIGNALS[] = {SIGHUP, SIGINT, SIGTERM};
 
 /// The handler writes the number into the pipe, the event loop reads it.
 int stopPipe[2] = {-1, -1};
+volatile sig_atomic_t loopWatching = 0;  ///< an event loop reads the pipe
 volatile sig_atomic_t stopRequested = 0;
+bool handlersInstalled = false;
 
-// Async-signal-safe: one write to the pipe; a second signal, when the first has
-// not ended the program, ends it at once the default way.
+// Async-signal-safe: before the event loop watches, the end with the signal's
+// code; after, one write to the pipe; a second signal, when the first has not
+// ended the program, ends it at once the default way.
 extern "C" void onStopSignal(int number) {
+    if (!loopWatching) _exit(EXIT_SIGNAL_BASE + number);
     const int savedErrno = errno;
     if (stopRequested) {
         signal(number, SIG_DFL);
@@ -59,14 +65,19 @@ StopSignalWatch stopSignalWatch;
 
 }  // namespace
 
-// The self-pipe wakes the event loop even while it sleeps in select.
-void watchStopSignals(FXApp& application) {
-    if (pipe(stopPipe) != 0) return;  // no pipe: the signals keep their default action
-    for (int end : stopPipe) {
-        fcntl(end, F_SETFD, FD_CLOEXEC);
-        fcntl(end, F_SETFL, O_NONBLOCK);
+// The handlers go in once; the self-pipe, when a loop is given, wakes that
+// loop even while it sleeps in select.
+void watchStopSignals(FXApp* loop) {
+    if (loop && !loopWatching && pipe(stopPipe) == 0) {  // no pipe: the signals keep ending it at once
+        for (int end : stopPipe) {
+            fcntl(end, F_SETFD, FD_CLOEXEC);
+            fcntl(end, F_SETFL, O_NONBLOCK);
+        }
+        loop->addInput(stopPipe[0], INPUT_READ, &stopSignalWatch, StopSignalWatch::ID_STOP_SIGNAL);
+        loopWatching = 1;
     }
-    application.addInput(stopPipe[0], INPUT_READ, &stopSignalWatch, StopSignalWatch::ID_STOP_SIGNAL);
+    if (handlersInstalled) return;
+    handlersInstalled = true;
     for (int number : STOP_SIGNALS) {
         struct sigaction action {};
         if (sigaction(number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;

@@ -1,51 +1,28 @@
+// The choice of the normal font: the user's own, then the faces this system
+// offers (platform/), then the toolkit default's face, each measured.
 #include "Fonts.h"
 
 #include "Platform.h"
 
 #include <cstdio>
-
-const char FITTING_NORMAL_FONT[] = "Liberation Sans,75";
+#include <cstdlib>
 
 namespace {
-
-/// A font to try (a toolkit font description) and why it is on the list.
-struct Candidate {
-    const char* font;
-    const char* reason;
-};
-
-// The faces tried after the user's own, in order. Each must carry every
-// Polish letter and fit; sizes are where the panel's texts measured whole.
-#ifdef WIN32
-const Candidate CANDIDATES[] = {
-    {"Arial,75", "the widths of Liberation Sans, the face the panel was laid out for; every Windows has it"},
-    {"Tahoma,80", "the 8-point dialog face of Windows XP and of Wine, the size the panel was drawn for"},
-    {"Segoe UI,80", "the face of Windows' own texts since Vista, a little wider than Tahoma"},
-    {"Microsoft Sans Serif,80", "the dialog face of older Windows, narrower than Arial"},
-};
-/// Stands for the toolkit's default (the system's menu font) where the user
-/// replaced it: the dialog face every Windows and Wine have.
-const char TOOLKIT_DEFAULT_FONT[] = "Tahoma,80";
-#else
-const Candidate CANDIDATES[] = {
-    {FITTING_NORMAL_FONT, "the face the panel was laid out for, the widths of Arial (fonts-liberation2)"},
-    {"Arimo,75", "the widths of Liberation Sans under another name (fonts-croscore)"},
-    {"Nimbus Sans,75", "the widths of Helvetica, a little narrower than Arial (fonts-urw-base35)"},
-    {"Nimbus Sans L,75", "the same face under its older name (gsfonts)"},
-    {"FreeSans,75", "the widths of Helvetica (fonts-freefont-ttf)"},
-    {"DejaVu Sans Condensed,75", "Debian's default face narrowed (fonts-dejavu-extra)"},
-};
-/// The toolkit's default normal font with Xft, where the user replaced it.
-const char TOOLKIT_DEFAULT_FONT[] = "Sans,90";
-#endif
 
 /// Names the font matcher resolves to an installed face, though no face is
 /// called so.
 const char* const GENERIC_FACES[] = {"Sans", "Sans-Serif", "Serif", "Monospace"};
 
-/// Sizes are tried downwards in half points; the measurement decides how far.
+/// Sizes of a face are tried in half points, in tenths of a point.
 constexpr FXuint SIZE_STEP = 5;
-constexpr FXuint SMALLEST_SIZE = SIZE_STEP;
+/// The sizes the panel can use, in tenths of a point: from half a point up to
+/// 72 points, the largest size desktops offer for text. A size outside them
+/// (zero, negative, absurd) counts as no size given.
+constexpr long SMALLEST_SIZE = SIZE_STEP;
+constexpr long LARGEST_SIZE = 720;
+/// The longest face name a note quotes, in characters; a longer one (a
+/// settings line gone wrong) is cut short.
+constexpr FXint LONGEST_NAME_SHOWN = 40;
 
 /// Every Polish letter: Ą Ć Ę Ł Ń Ó Ś Ź Ż in both cases.
 const FXwchar POLISH_LETTERS[] = {0x104, 0x105, 0x106, 0x107, 0x118, 0x119, 0x141, 0x142, 0x143,
@@ -71,18 +48,38 @@ bool faceInstalled(const FXString& face) {
 // The face the matcher drew a created font with.
 FXString drawnFace(const FXFont& font) { return font.getActualName().before('[').trimEnd(); }
 
-// A size in tenths of a point as Polish writes it: "7,5", "12".
-FXString points(FXuint tenths) {
-    return tenths % 10 ? FXStringFormat("%u,%u", tenths / 10, tenths % 10) : FXStringFormat("%u", tenths / 10);
+// A size in tenths of a point as Polish writes it: "7,5", "12", "-0,5".
+FXString points(long tenths) {
+    const long whole = tenths / 10, tenth = tenths % 10;
+    const char* sign = tenths < 0 && whole == 0 ? "-" : "";
+    return tenth ? FXStringFormat("%s%ld,%ld", sign, whole, tenth < 0 ? -tenth : tenth)
+                 : FXStringFormat("%ld", whole);
 }
 
-FXString withSize(const FXString& font, FXuint size) {
-    FXFont parsed(FXApp::instance(), font);
-    FXFontDesc desc;
-    parsed.getFontDesc(desc);
-    desc.size = size;
-    parsed.setFontDesc(desc);
-    return parsed.getFont();
+// The size a font description gives, in tenths of a point, read as written:
+// the toolkit reads "-5" as a huge unsigned number. 0 where none is given.
+long givenSize(const FXString& font) {
+    if (font.find(',') < 0) return 0;
+    return std::strtol(font.section(',', 1).text(), nullptr, 10);
+}
+
+bool usableSize(long tenths) { return tenths >= SMALLEST_SIZE && tenths <= LARGEST_SIZE; }
+
+// A face name as a note quotes it, cut short where it runs on.
+FXString shownName(const FXString& face) {
+    if (face.count() <= LONGEST_NAME_SHOWN) return face;
+    return face.left(face.offset(LONGEST_NAME_SHOWN)) + "…";
+}
+
+// `font` with its size replaced, its other fields as written. (Through the
+// toolkit's FXFontDesc a long face name would lose its end, and the size is
+// 16 bits there.)
+FXString withSize(const FXString& font, long size) {
+    const FXint comma = font.find(',');
+    if (comma < 0) return font;
+    const FXint next = font.find(',', comma + 1);
+    return font.left(comma + 1) + FXStringVal(static_cast<FXint>(size)) +
+           (next < 0 ? FXString() : font.right(font.length() - next));
 }
 
 /// One font tried: drawn with every Polish letter and measured.
@@ -116,32 +113,54 @@ FontChoice chosen(const FXString& font, const Trial& trial) {
     return choice;
 }
 
-// The largest size of `font`'s face, from its own size down, in which every
-// text fits; false when none does.
-bool largestFitting(FXApp& app, const FXString& font, const PanelMeasure& measure, FontChoice& choice) {
-    const FXuint size = FXFont(&app, font).getSize();
-    for (FXuint s = size; s > 0; s = s > SMALLEST_SIZE ? FXMAX(s - SIZE_STEP, SMALLEST_SIZE) : 0) {
-        const FXString sized = withSize(font, s);
-        const Trial trial = tryFont(app, sized, measure);
+// The largest size of `font`'s face, from `size` down in half points, in
+// which every text fits; false when none does. The wider a face is drawn, the
+// wider its texts, so the search halves the sizes left at each measurement:
+// at most ten measurements whatever the size.
+bool largestFitting(FXApp& app, const FXString& font, long size, const PanelMeasure& measure, FontChoice& choice) {
+    const long largest = FXMIN(FXMAX(size, SMALLEST_SIZE), LARGEST_SIZE);
+    // Sizes largest, largest - 5, ..., down to the smallest, by their index.
+    const long count = (largest - SMALLEST_SIZE + SIZE_STEP - 1) / SIZE_STEP + 1;
+    auto sizeAt = [&](long index) { return index == count - 1 ? SMALLEST_SIZE : largest - index * SIZE_STEP; };
+    long fitting = -1, tooLarge = -1;  // the smallest index known to fit, the largest known not to
+    // The size given first, as it fits on most machines; then the smallest.
+    for (long index : {0L, count - 1}) {
+        if (index == tooLarge) break;  // a single size, already tried
+        const Trial trial = tryFont(app, withSize(font, sizeAt(index)), measure);
         if (!trial.usable) return false;  // no other size has the letters either
         if (trial.fit.fits()) {
+            fitting = index;
+            choice = chosen(withSize(font, sizeAt(index)), trial);
+            break;
+        }
+        tooLarge = index;
+    }
+    if (fitting < 0) return false;
+    while (fitting - tooLarge > 1) {
+        const long middle = (fitting + tooLarge) / 2;
+        const FXString sized = withSize(font, sizeAt(middle));
+        const Trial trial = tryFont(app, sized, measure);
+        if (!trial.usable) return false;
+        if (trial.fit.fits()) {
+            fitting = middle;
             choice = chosen(sized, trial);
-            return true;
+        } else {
+            tooLarge = middle;
         }
     }
-    return false;
+    return true;
 }
 
 // The candidates after the user's own: the listed faces at their sizes, then
 // the toolkit default's face at the largest size that fits (or its smallest).
 FontChoice chooseFromCandidates(FXApp& app, const FXString& toolkitDefault, const PanelMeasure& measure) {
-    for (const Candidate& candidate : CANDIDATES) {
+    for (const FontCandidate& candidate : normalFontCandidates()) {
         if (!faceInstalled(FXString(candidate.font).before(','))) continue;
         const Trial trial = tryFont(app, candidate.font, measure);
         if (trial.fits()) return chosen(candidate.font, trial);
     }
     FontChoice choice;
-    if (largestFitting(app, toolkitDefault, measure, choice)) return choice;
+    if (largestFitting(app, toolkitDefault, givenSize(toolkitDefault), measure, choice)) return choice;
     // Nothing fits even the smallest size (a huge screenres): the smallest it is.
     const FXString smallest = withSize(toolkitDefault, SMALLEST_SIZE);
     return chosen(smallest, tryFont(app, smallest, measure));
@@ -152,7 +171,7 @@ FontChoice chooseFromCandidates(FXApp& app, const FXString& toolkitDefault, cons
 FXString named(const FontChoice& choice) {
     FXFont font(FXApp::instance(), choice.font);
     const FXString face = choice.drawnFace.empty() ? font.getName() : choice.drawnFace;
-    return "„" + face + "” " + points(font.getSize()) + " pkt";
+    return "„" + shownName(face) + "” " + points(font.getSize()) + " pkt";
 }
 
 }  // namespace
@@ -164,13 +183,18 @@ FontChoice chooseNormalFont(FXApp& app, const PanelMeasure& measure) {
     if (!user || !*user) return chooseFromCandidates(app, toolkitDefault, measure);
 
     const FXFont own(&app, user);
-    const FXString userName = "„" + own.getName() + "” " + points(own.getSize()) + " pkt";
+    const long size = givenSize(user);
+    const FXString userName = "„" + shownName(own.getName()) + "” " + points(size) + " pkt";
     FontChoice choice;
     FXString why;
     if (!faceInstalled(own.getName())) {
         why = "czcionki " + userName + " nie ma w systemie";
-    } else if (largestFitting(app, user, measure, choice)) {
-        if (choice.font != withSize(user, own.getSize()))
+    } else if (!usableSize(size)) {
+        why = "rozmiar czcionki „" + shownName(own.getName()) + "” " + points(size) +
+              " pkt w ustawieniach nie nadaje się do panelu programu (możliwe są rozmiary od " +
+              points(SMALLEST_SIZE) + " do " + points(LARGEST_SIZE) + " pkt)";
+    } else if (largestFitting(app, user, size, measure, choice)) {
+        if (choice.font != withSize(user, size))
             choice.note = "plimo: czcionka " + userName + " nie mieści się w panelu programu; użyto jej w rozmiarze " +
                           points(FXFont(&app, choice.font).getSize()) + " pkt.";
         return choice;
@@ -183,8 +207,8 @@ FontChoice chooseNormalFont(FXApp& app, const PanelMeasure& measure) {
 }
 
 // Chosen before the widgets take the normal font and before it is created.
-FontChoice useFittingNormalFont(FXApp& app) {
-    const FontChoice choice = chooseNormalFont(app);
+FontChoice useFittingNormalFont(FXApp& app, const PanelMeasure& measure) {
+    const FontChoice choice = chooseNormalFont(app, measure);
     useNormalFont(app, choice.font);
     if (!choice.note.empty()) std::fprintf(stderr, "%s\n", choice.note.text());
     return choice;

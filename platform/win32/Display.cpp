@@ -1,8 +1,7 @@
-// The Windows side: the toolkit's display is the desktop, which is always
-// there and never lost; OpenGL is checked with a pixel format, a context and
-// the check picture on a hidden window; no stop signals, no stray grabs, no
-// X errors; and a GUI program has no console, so failures and --help go to
-// message boxes.
+// The Windows side of the start-up: the toolkit's display is the desktop,
+// which is always there and never lost; OpenGL is checked with a pixel format,
+// a context and the check picture on a hidden window; and a GUI program has no
+// console, so failures and --help go to message boxes.
 #include "CheckPicture.h"
 #include "Platform.h"
 
@@ -137,30 +136,6 @@ void watchDisplayLoss(const std::string&, int) {}
 DiagnosticCapture::DiagnosticCapture() {}
 DiagnosticCapture::~DiagnosticCapture() {}
 std::string DiagnosticCapture::finish() { return ""; }
-
-// Windows ends a GUI program with messages (WM_CLOSE, WM_ENDSESSION), which the toolkit handles.
-void watchStopSignals(FXApp&) {}
-
-// Windows hands every message to its window in order; nothing is read ahead.
-bool pointerInputWaiting(FXWindow*, unsigned int) { return false; }
-
-// Input already posted to this thread's queue: keys, buttons, pointer moves.
-bool inputWaiting(FXApp*) { return HIWORD(GetQueueStatus(QS_INPUT)) != 0; }
-
-// The toolkit's loop peeks at the queue once more before it waits.
-bool eventsAlreadyRead(FXApp*) { return false; }
-
-// Windows releases a mouse capture with its button; no stale time stamps keep it.
-void releaseStrayGrab(FXApp*) {}
-
-// See releaseStrayGrab.
-void releaseStrayGrabAfter(FXApp*, const FXRawEvent&) {}
-
-// No asynchronous errors about destroyed windows to quiet.
-void quietDeadWindowErrors(FXApp*) {}
-
-// Windows tells a program of its windows' end by messages, which the toolkit handles.
-bool windowDestroyed(FXWindow* window) { return !window->id(); }
 
 // The box, and the same on standard error for whoever started the program with it redirected.
 void showStartFailure(const std::string& message, const std::string& detail) {

@@ -1,9 +1,7 @@
-// Whether the main window's texts fit the places its fixed layout gives them.
-#include "Fonts.h"
-#include "PlimoWindow.h"
+// Whether a window's texts fit the places its fixed layout gives them.
+#include "PanelFit.h"
 
 #include <algorithm>
-#include <set>
 
 namespace {
 
@@ -22,34 +20,46 @@ std::string px(FXint n) { return std::to_string(n); }
 // Walks the window's texts page by page and records what does not fit.
 class PanelMeasurer {
 public:
-    explicit PanelMeasurer(PlimoWindow& window) : window(window) {}
+    explicit PanelMeasurer(FXWindow& window)
+        : window(window), book(find<FXTabBook>(&window)), statusBar(find<FXStatusBar>(&window)) {}
 
-    // The window as at its normal size: a font must fit it with no page
-    // scrolling, so the pages are laid out cut, as they would be without.
+    // Each page of the tab book open in turn (the window as it is, if it has
+    // none), then the help texts; the page open before is open again after.
     PanelFit measure() {
-        window.setPagesScroll(false);
-        FXTabBook* book = window.tabBook;
-        const FXint pages = book->numChildren() / 2;
-        const FXint open = book->getCurrent();
+        const FXint pages = book ? book->numChildren() / 2 : 1;
+        const FXint open = book ? book->getCurrent() : 0;
         for (FXint page = 0; page < pages; ++page) {
-            book->setCurrent(page);
+            if (book) book->setCurrent(page);
             layOut(&window);
-            const std::string where = "page " + text(tabAt(page)->getText()) + ": ";
-            tabRow(where);
+            const std::string where = book ? "page " + text(tabAt(page)->getText()) + ": " : "";
+            if (book) {
+                tabRow(where);
+                whole(page, where);
+            }
             tree(&window, where);
-            if (book->childAtIndex(2 * page + 1) == window.configFrame->getParent()) hints();
         }
-        helpTexts();
-        book->setCurrent(open);
-        window.setPagesScroll(true);
+        if (statusBar) helpTexts();
+        if (book) book->setCurrent(open);
         layOut(&window);
         return fit;
     }
 
 private:
-    PlimoWindow& window;
+    FXWindow& window;
+    FXTabBook* book;
+    FXStatusBar* statusBar;
     PanelFit fit;
     std::vector<FXLabel*> labelled;  // every labelled widget seen on some page
+
+    // The first widget of type T under `parent`, depth first.
+    template <typename T>
+    static T* find(FXWindow* parent) {
+        for (FXWindow* child = parent->getFirst(); child; child = child->getNext()) {
+            if (auto* found = dynamic_cast<T*>(child)) return found;
+            if (T* below = find<T>(child)) return below;
+        }
+        return nullptr;
+    }
 
     // Places every widget now, top down: the toolkit lays out the inside of a
     // widget only once it exists on the screen, and the trial window never does.
@@ -58,14 +68,11 @@ private:
         for (FXWindow* child = widget->getFirst(); child; child = child->getNext()) layOut(child);
     }
 
-    FXTabItem* tabAt(FXint index) const {
-        return static_cast<FXTabItem*>(window.tabBook->childAtIndex(2 * index));
-    }
+    FXTabItem* tabAt(FXint index) const { return static_cast<FXTabItem*>(book->childAtIndex(2 * index)); }
 
     // The tabs side by side at their natural widths, none pushed over another
     // or out of the tab book.
     void tabRow(const std::string& where) {
-        FXTabBook* book = window.tabBook;
         const FXint left = book->getBorderWidth() + book->getPadLeft();
         const FXint room = book->getWidth() - left - book->getPadRight() - book->getBorderWidth();
         FXint row = 0;
@@ -135,25 +142,26 @@ private:
                                   " ... " + px(bottom));
     }
 
-    // The editor map's two instructions: the plain labels on its page.
-    void hints() {
-        FXWindow* column = window.configFrame->getFirst();
-        int found = 0;
-        for (FXWindow* child = column->getFirst(); child && found < 2; child = child->getNext()) {
-            if (child->getMetaClass() != &FXLabel::metaClass) continue;
-            fit.hintWidth[found++] = child->getDefaultWidth();
-            fit.hintRoom = child->getWidth();
-        }
+    // A page that scrolls at the window's size hides some of its controls
+    // below the others: the window must show every page whole.
+    void whole(FXint index, const std::string& where) {
+        auto* page = dynamic_cast<FXScrollWindow*>(book->childAtIndex(2 * index + 1));
+        if (!page || !page->contentWindow()) return;
+        const FXint needed = page->contentWindow()->getDefaultHeight();
+        if (needed > page->getHeight())
+            fit.misfits.push_back(where + "the page needs " + px(needed) + " px of height, has " +
+                                  px(page->getHeight()) + ": it scrolls");
     }
 
     // The status line shows a help text from its left pad on; it must end
     // before the right pad.
     void helpTexts() {
-        FXStatusLine* line = window.statusbar->getStatusLine();
+        FXStatusLine* line = statusBar->getStatusLine();
         fit.helpRoom = line->getWidth() - line->getPadLeft() - line->getPadRight();
         for (FXLabel* label : labelled) {
             const FXString& help = label->getHelpText();
             if (help.empty()) continue;
+            ++fit.helpTexts;
             const FXint width = line->getFont()->getTextWidth(help);
             fit.widestHelp = std::max(fit.widestHelp, width);
             if (width > fit.helpRoom)
@@ -169,24 +177,4 @@ private:
 }  // namespace
 
 // Each page open in turn: the tab row and every widget; then the help texts.
-PanelFit measurePanel(PlimoWindow& window) { return PanelMeasurer(window).measure(); }
-
-// A main window built in the font and laid out at its size, never shown; what
-// it added at the top level (its tooltip) goes with it.
-PanelFit measureMainWindow(FXApp& app, FXFont& font) {
-    FXWindow* root = app.getRootWindow();
-    std::set<FXWindow*> before;
-    for (FXWindow* w = root->getFirst(); w; w = w->getNext()) before.insert(w);
-    FXFont* normal = app.getNormalFont();
-    app.setNormalFont(&font);
-    auto* window = new PlimoWindow(&app);
-    app.setNormalFont(normal);
-    const PanelFit fit = measurePanel(*window);
-    delete window;
-    for (FXWindow* w = root->getFirst(); w;) {
-        FXWindow* next = w->getNext();
-        if (!before.count(w)) delete w;
-        w = next;
-    }
-    return fit;
-}
+PanelFit measurePanel(FXWindow& window) { return PanelMeasurer(window).measure(); }
