@@ -134,8 +134,11 @@ files_state() { (cd "$1" && find . -type f -exec sha256sum {} + | sort); }
 # The program under exit_status has ended: the record says how.
 ended() { [ -n "$(sed -n 2p record)" ]; }
 
+# The program's main window is shown on SERVER.
+main_window_on() { [ -n "$(DISPLAY=$1 windows_titled "$MAIN_TITLE")" ]; }
+
 # The program's window is on SERVER, or the program has ended.
-shown_or_ended() { DISPLAY=$1 new_window "$MAIN_TITLE" "" || ended; }
+shown_or_ended() { main_window_on "$1" || ended; }
 
 # Runs the program on SERVER with environment ENV... (HOME among them, if its
 # settings matter) and ARGS... (after --) until its main window shows, then
@@ -160,7 +163,7 @@ expect_window() {
     shown=$(date +%s%N)
     status=$(sed -n 2p record)
     [ -z "$status" ] || fail "$name: ended with '$status' before its window showed; stderr: $(cat err)"
-    if ! DISPLAY=$server new_window "$MAIN_TITLE" ""; then
+    if ! main_window_on "$server"; then
         kill -KILL "$(sed -n 's/^pid //p' record)" 2>/dev/null || true
         fail "$name: no window within ${run_timeout}s; stderr: $(cat err)"
     fi
