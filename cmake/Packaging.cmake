@@ -28,8 +28,9 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 # link line the way a hand-kept list would. scripts/check-package verifies the result.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not a library, so dpkg-shlibdeps cannot see it: the face the control panel's
-# texts fit in (fonts/Fonts.h). Without it the program starts in the toolkit's
-# default font, which is too wide for the panel.
+# texts fit in (fonts/Fonts.h). Without it the program chooses another face in
+# which they fit, on a plain Debian DejaVu Sans at a smaller size
+# (docs/fonts-and-layout.md).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Debian's own file name: plimo_1.2.0-1_amd64.deb.

@@ -1,8 +1,10 @@
 // What differs between the systems the program runs on: the X Window System
 // (platform/x11/, with the POSIX stop signals in platform/posix/) and Windows
-// (platform/win32/), their files named alike. CMake builds one half;
-// everything else calls only what is declared here, and of the event loop's
-// part only the application class (app/PlimoApp).
+// (platform/win32/), their files named alike. CMake builds one half; the
+// rest of the program calls only what is declared here, and of the event
+// loop's part only the application class (app/PlimoApp). The tests and
+// benchmarks are not the program: they call X, and pace_bench reads the
+// process's CPU time on each system, directly.
 #ifndef PLIMO_PLATFORM_PLATFORM_H
 #define PLIMO_PLATFORM_PLATFORM_H
 

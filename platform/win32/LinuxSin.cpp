@@ -1,9 +1,10 @@
 // sin() for the Windows build, replacing mingw-w64's, so that the field computes
 // the same bits as on Linux. Theirs runs the x87 fsin instruction on the whole
 // argument, whose reduction by a 66-bit pi drifts from the true sine as the
-// argument grows, and the source phase is never reduced: measured over the
-// first 10 million steps, their sine differed from glibc's in 91 % of the steps
-// and the source height (a float) in 3, first at step 6,491,543. Here the
+// argument grows, and the source phase grows to 8192 rad before whole turns
+// are taken off it (nextSourcePhase): measured over the first 10 million
+// steps, their sine differed from glibc's in 91 % of the steps and the source
+// height (a float) in 3, first at step 6,491,543. Here the
 // argument is reduced in extended precision with a 136-bit pi and only the
 // remainder, at most pi/4, goes to the x87: the sine then differed in 0.13 % of
 // the steps (by the last bit of a double) and the height in none.

@@ -172,7 +172,8 @@ system_software_gl() {
 }
 
 # "Model 3D" and "Prosty 2D" chosen on "Widok": each draws the tank its own
-# way; the screenshots are the README's pictures of the Windows build.
+# way; the screenshots are the pictures of the Windows build in README.md and
+# docs/windows.md.
 two_views() {
     local name=$1
     show_tab WIDOK
