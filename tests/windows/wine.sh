@@ -177,8 +177,8 @@ system_software_gl() {
 two_views() {
     local name=$1
     show_tab WIDOK
-    choose_view "$name" PROSTY2D flat2d tank_in_corner
-    choose_view "$name" MODEL3D model3d black_corner
+    choose_view "$name" PROSTY2D flat2d flat_tank_3d_options_greyed
+    choose_view "$name" MODEL3D model3d model_3d_options_live
     step "$name: \"Prosty 2D\" and \"Model 3D\" drawn ($shots/$name-flat2d.png, $name-model3d.png)"
 }
 
@@ -186,6 +186,17 @@ two_views() {
 # front of a black background, which the view's top left corner shows.
 tank_in_corner() { [ "$(count_colour "$1" "$VIEW_CORNER" black 3%)" -lt "$CORNER_PIXELS" ]; }
 black_corner() { [ "$(count_colour "$1" "$VIEW_CORNER" black 3%)" -ge "$CORNER_PIXELS" ]; }
+# "Obracaj Modelem", "Mgła" and "Sześcian" are greyed in the 2-D views (their
+# labels keep no black pixel) and written in black in the 3-D ones.
+flat_tank_3d_options_greyed() {
+    tank_in_corner "$1" && [ "$(option_label_pixels "$1")" -eq 0 ]
+}
+model_3d_options_live() {
+    black_corner "$1" && [ "$(option_label_pixels "$1")" -ge "$OPTION_LABEL_PIXELS" ]
+}
+option_label_pixels() { count_colour "$1" "$THREE_D_OPTION_LABELS" black 10%; }
+THREE_D_OPTION_LABELS=95x54+461+356   # the three labels, clear of their boxes' black edges
+OPTION_LABEL_PIXELS=200               # of the 378 their letters cover
 VIEW_CORNER=60x20+30+60   # top left of the simulation view, above the 3-D model
 CORNER_PIXELS=1000        # of its 1,200
 
@@ -200,7 +211,10 @@ choose_view() {
     within "$VIEW_REDRAW" view_shows "$file" "$looks_right" ||
         fail "$name: $view chosen, but the view does not look like it (see $file)"
 }
-VIEW_REDRAW=10   # seconds within which a chosen view must show
+# Seconds within which a chosen view must show. The options grey out when the
+# toolkit's update pass reaches them, one widget per idle pass, each pass a
+# step of the field: several seconds at Wine's software-drawn pace.
+VIEW_REDRAW=40
 
 # Screenshot FILE shows a lit view for which LOOKS_RIGHT FILE holds.
 view_shows() {
