@@ -12,79 +12,25 @@
 // Then the simulation step with its redraw in the default view.
 // Run it under Xvfb:
 //   tests/support/with-xvfb build/release/bench/frame_bench [--rounds N] [--size WxH]...
-#include "Fonts.h"
-#include "TrialWindow.h"
-#include "PlimoApp.h"
-#include "PlimoWindow.h"
+#include "WindowBench.h"
 #include "Renderers.h"
-#include "ViewSettings.h"
 #include "WaveField.h"
 
 #include <GL/gl.h>
-#include <sys/resource.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
+
+using namespace bench;
 
 namespace {
 
 constexpr int DEFAULT_ROUNDS = 100;
-constexpr int WARM_ROUNDS = 10;   ///< untimed: the GL driver compiles each new state once
-constexpr int WARM_STEPS = 200;   ///< steps run first so the field is full of waves
-constexpr int DEFAULT_WIDTH = 595, DEFAULT_HEIGHT = 470;  ///< the window's own size
-constexpr int LARGE_WIDTH = 1920, LARGE_HEIGHT = 1080;    ///< a full-HD screen
-constexpr int SETTLE_EVENTS = 200;  ///< events handled after a resize: layout, map, expose
+constexpr int WARM_ROUNDS = 10;     ///< untimed: the GL driver compiles each new state once
+constexpr int WARM_STEPS = 200;     ///< steps run first so the field is full of waves
 constexpr float QUAD_GREY = 0.5f;   ///< F1's quad; any colour costs the same
-constexpr int CONFIG_PAGE = 2;    ///< the editor map's tab, shown so the map variant draws
-
-struct Size {
-    int width, height;
-};
-
-struct Options {
-    int rounds = DEFAULT_ROUNDS;
-    std::vector<Size> sizes;
-};
-
-// --rounds N and any number of --size WxH; without a size, 595x470 and 1920x1080.
-bool parseOptions(int argc, char* argv[], Options& options) {
-    for (int k = 1; k < argc; ++k) {
-        const bool hasValue = k + 1 < argc;
-        if (!std::strcmp(argv[k], "--rounds") && hasValue) {
-            options.rounds = std::atoi(argv[++k]);
-            if (options.rounds < 1) return false;
-        } else if (!std::strcmp(argv[k], "--size") && hasValue) {
-            Size size{};
-            if (std::sscanf(argv[++k], "%dx%d", &size.width, &size.height) != 2 || size.width < 1 || size.height < 1)
-                return false;
-            options.sizes.push_back(size);
-        } else {
-            return false;
-        }
-    }
-    if (options.sizes.empty()) options.sizes = {{DEFAULT_WIDTH, DEFAULT_HEIGHT}, {LARGE_WIDTH, LARGE_HEIGHT}};
-    return true;
-}
-
-// CPU time of the whole process so far, every thread, in milliseconds.
-double processCpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
-}
-
-double wallMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
+constexpr int CONFIG_PAGE = 2;      ///< the editor map's tab, shown so the map variant draws
 
 struct Sample {
     double cpu, wall;
@@ -136,32 +82,10 @@ void quadFrame(PlimoWindow& window) {
     }
 }
 
-struct ViewCase {
-    const char* name;
-    int mode, checker, lines;
-};
-
-const ViewCase VIEWS[] = {
-    {"Model 3D", VIEW_3D, 0, 0},       {"Kratka 3D", VIEW_3D, 1, 0}, {"Linie 3D", VIEW_3D, 0, 1},
-    {"Linie 2D", VIEW_LINES_2D, 0, 0}, {"Prosty 2D", VIEW_FLAT_2D, 0, 0},
-};
-
-void selectView(const ViewCase& view) {
-    viewMode = view.mode;
-    checkerOn = view.checker;
-    lines3dOn = view.lines;
-}
-
 // The simulation view's drawing, the window's own call (no spin), for
 // compiling into a display list.
 void drawViewGeometry(int width, int height) {
     drawSimulation(waveField, width, height, 0);
-}
-
-// Let the toolkit lay out and map the window at its new size.
-void settle(FXApp& app) {
-    for (int k = 0; k < SETTLE_EVENTS; ++k) app.runOneEvent(false);
-    app.flush(true);
 }
 
 struct Variant {
@@ -180,17 +104,6 @@ void runRounds(FXApp& app, std::vector<Variant>& variants, int rounds) {
             if (round >= 0) variant.samples.push_back(sample);
         }
     }
-}
-
-struct Spread {
-    double median, low, high;
-};
-
-Spread spreadOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-    return {median, values.front(), values.back()};
 }
 
 // Per round, the CPU time of `a` over that of `b`.
@@ -232,8 +145,8 @@ void measureSize(FXApp& app, PlimoWindow& window, const Size& size, int rounds) 
                             window.handle(window.editCanvas, FXSEL(SEL_PAINT, PlimoWindow::ID_EDITCANVAS), &paint);
                         }, {}});
     window.canvas->makeCurrent();
-    const GLuint firstList = glGenLists(static_cast<GLsizei>(std::size(VIEWS)));
-    for (size_t k = 0; k < std::size(VIEWS); ++k) {
+    const GLuint firstList = glGenLists(static_cast<GLsizei>(VIEW_COUNT));
+    for (size_t k = 0; k < VIEW_COUNT; ++k) {
         const ViewCase& view = VIEWS[k];
         selectView(view);
         const GLuint list = firstList + static_cast<GLuint>(k);
@@ -274,11 +187,11 @@ void measureSize(FXApp& app, PlimoWindow& window, const Size& size, int rounds) 
         std::printf("   %5.2f [%5.2f - %5.2f] (%5.2f)\n", toF0.median, toF0.low, toF0.high,
                     cpuOf(frame).low / cpuOf(f0).low);
     };
-    for (size_t k = 0; k < std::size(VIEWS); ++k) printRatios(variants[3 + 2 * k], &variants[4 + 2 * k]);
+    for (size_t k = 0; k < VIEW_COUNT; ++k) printRatios(variants[3 + 2 * k], &variants[4 + 2 * k]);
     printRatios(variants[1], nullptr);
     printRatios(variants[2], nullptr);
     window.canvas->makeCurrent();
-    glDeleteLists(firstList, static_cast<GLsizei>(std::size(VIEWS)));
+    glDeleteLists(firstList, static_cast<GLsizei>(VIEW_COUNT));
     window.canvas->makeNonCurrent();
 }
 
@@ -303,18 +216,13 @@ void measureSteps(FXApp& app, PlimoWindow& window, int rounds) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    Options options;
-    if (!parseOptions(argc, argv, options)) {
+    Options options{DEFAULT_ROUNDS, 0, {}};
+    if (!parseOptions(argc, argv, options, false)) {
         std::fprintf(stderr, "usage: %s [--rounds N] [--size WIDTHxHEIGHT]...\n", argv[0]);
         return 2;
     }
-    int appArgc = 1;
     PlimoApp app("Plimo", "Plimo Fox");  // the program's own event loop
-    app.init(appArgc, argv);
-    useFittingNormalFont(app, measureMainWindow);  // the layout users see
-    auto* window = new PlimoWindow(&app);
-    app.create();
-    settle(app);
+    PlimoWindow* window = openMainWindow(app, argv);
     window->handle(window, FXSEL(SEL_COMMAND, PlimoWindow::ID_PAUSE), nullptr);
     window->tabBook->setCurrent(CONFIG_PAGE);
     settle(app);

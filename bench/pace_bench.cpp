@@ -9,116 +9,21 @@
 // On Linux, under Xvfb:
 //   tests/support/with-xvfb build/release/bench/pace_bench [--rounds N] [--steps N] [--size WxH]...
 // The Windows build is a console program, for the same measure under Wine.
-#include "Fonts.h"
-#include "TrialWindow.h"
-#include "PlimoApp.h"
-#include "PlimoWindow.h"
-#include "ViewSettings.h"
+#include "WindowBench.h"
 #include "WaveField.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/resource.h>
-#endif
-
-#include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 #include <vector>
+
+using namespace bench;
 
 namespace {
 
 constexpr int DEFAULT_ROUNDS = 7;
 constexpr int DEFAULT_STEPS = 200;  ///< per view and round: about a crossing of the tank
 constexpr int WARM_STEPS = 20;      ///< untimed, after each change of view: the driver compiles its state
-constexpr int DEFAULT_WIDTH = 595, DEFAULT_HEIGHT = 470;  ///< the window's own size
-constexpr int LARGE_WIDTH = 1920, LARGE_HEIGHT = 1080;    ///< a full-HD screen, the window maximised
-constexpr int SETTLE_EVENTS = 200;  ///< events handled after a resize: layout, map, expose
 /// The source phase advances by this every step (8 degrees): steps are counted by it.
 constexpr double PHASE_PER_STEP = 0.13962634015954636;
-
-struct Size {
-    int width, height;
-};
-
-struct Options {
-    int rounds = DEFAULT_ROUNDS;
-    int steps = DEFAULT_STEPS;
-    std::vector<Size> sizes;
-};
-
-// --rounds N, --steps N and any number of --size WxH; without a size, 595x470 and 1920x1080.
-bool parseOptions(int argc, char* argv[], Options& options) {
-    for (int k = 1; k < argc; ++k) {
-        const bool hasValue = k + 1 < argc;
-        if (!std::strcmp(argv[k], "--rounds") && hasValue) {
-            options.rounds = std::atoi(argv[++k]);
-            if (options.rounds < 1) return false;
-        } else if (!std::strcmp(argv[k], "--steps") && hasValue) {
-            options.steps = std::atoi(argv[++k]);
-            if (options.steps < 1) return false;
-        } else if (!std::strcmp(argv[k], "--size") && hasValue) {
-            Size size{};
-            if (std::sscanf(argv[++k], "%dx%d", &size.width, &size.height) != 2 || size.width < 1 || size.height < 1)
-                return false;
-            options.sizes.push_back(size);
-        } else {
-            return false;
-        }
-    }
-    if (options.sizes.empty()) options.sizes = {{DEFAULT_WIDTH, DEFAULT_HEIGHT}, {LARGE_WIDTH, LARGE_HEIGHT}};
-    return true;
-}
-
-// CPU time of the whole process so far, every thread, in milliseconds.
-double processCpuMs() {
-#ifdef _WIN32
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    auto ms = [](const FILETIME& t) {
-        return ((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4;
-    };
-    return ms(kernel) + ms(user);
-#else
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
-#endif
-}
-
-double wallMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-struct ViewCase {
-    const char* name;
-    int mode, checker, lines;
-};
-
-const ViewCase VIEWS[] = {
-    {"Model 3D", VIEW_3D, 0, 0},       {"Kratka 3D", VIEW_3D, 1, 0}, {"Linie 3D", VIEW_3D, 0, 1},
-    {"Linie 2D", VIEW_LINES_2D, 0, 0}, {"Prosty 2D", VIEW_FLAT_2D, 0, 0},
-};
-constexpr size_t VIEW_COUNT = sizeof VIEWS / sizeof VIEWS[0];
-
-void selectView(const ViewCase& view) {
-    viewMode = view.mode;
-    checkerOn = view.checker;
-    lines3dOn = view.lines;
-}
-
-// Let the toolkit lay out and map the window at its new size (the simulation runs meanwhile).
-void settle(FXApp& app) {
-    for (int k = 0; k < SETTLE_EVENTS; ++k) app.runOneEvent(false);
-    app.flush(true);
-}
 
 // Runs the program's own loop until it has made `steps` steps, told by the source phase.
 void runSteps(FXApp& app, int steps) {
@@ -129,17 +34,6 @@ void runSteps(FXApp& app, int steps) {
 struct Sample {
     double stepsPerSecond, cpuPerStep, wallPerStep;
 };
-
-struct Spread {
-    double median, low, high;
-};
-
-Spread spreadOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-    return {median, values.front(), values.back()};
-}
 
 // Every view `rounds` times at one size, the order rotated from round to round.
 void measureSize(FXApp& app, PlimoWindow& window, const Size& size, const Options& options) {
@@ -178,18 +72,13 @@ void measureSize(FXApp& app, PlimoWindow& window, const Size& size, const Option
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    Options options;
-    if (!parseOptions(argc, argv, options)) {
+    Options options{DEFAULT_ROUNDS, DEFAULT_STEPS, {}};
+    if (!parseOptions(argc, argv, options, true)) {
         std::fprintf(stderr, "usage: %s [--rounds N] [--steps N] [--size WIDTHxHEIGHT]...\n", argv[0]);
         return 2;
     }
-    int appArgc = 1;
     PlimoApp app("Plimo", "Plimo Fox");  // the program's own event loop
-    app.init(appArgc, argv);
-    useFittingNormalFont(app, measureMainWindow);  // the layout users see
-    auto* window = new PlimoWindow(&app);  // running from the start, as the program does
-    app.create();  // shows the window
-    settle(app);
+    PlimoWindow* window = openMainWindow(app, argv);
     for (const Size& size : options.sizes) measureSize(app, *window, size, options);
     return 0;
 }
