@@ -319,29 +319,6 @@ const char USAGE[] =
     "       plimo_probe flat fan SOURCE CANVAS I,J RMIN RMAX\n"
     "       plimo_probe flat rings SOURCE CANVAS I,J DEGREES RMIN RMAX\n"
     "       plimo_probe flat shadow SOURCE CANVAS I,J WALLROW HALFGAP RMIN RMAX";
-const char WINDOW_PREFIX[] = "window:";
-
-Display* openDisplay() {
-    static Display* d = XOpenDisplay(nullptr);
-    if (!d) throw std::runtime_error("cannot open the X display (is DISPLAY set?)");
-    return d;
-}
-
-Window parseWindow(const std::string& text) {
-    char* end = nullptr;
-    const unsigned long id = std::strtoul(text.c_str(), &end, 0);
-    if (end == text.c_str() || *end) throw std::invalid_argument("bad window id: " + text);
-    return static_cast<Window>(id);
-}
-
-probe::Picture load(const std::string& source) {
-    if (source.rfind(WINDOW_PREFIX, 0) == 0) {
-        Display* d = openDisplay();
-        return probe::Picture::grab(d, probe::windowArea(d, parseWindow(source.substr(sizeof WINDOW_PREFIX - 1))));
-    }
-    return probe::Picture::load(source);
-}
-
 Cell parseCell(const std::string& text) {
     Cell c;
     char tail = 0;
@@ -366,7 +343,7 @@ constexpr std::chrono::milliseconds WATCH_INTERVAL{10};
 // process for the whole wait, so the moment is seen within milliseconds even
 // on a busy machine, where starting a process per look takes tenths of a second.
 int watch(Window window, const probe::Region& canvas, double level, double seconds, const std::vector<Cell>& cells) {
-    Display* d = openDisplay();
+    Display* d = probe::display();
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     do {
         const probe::Region at = probe::windowArea(d, window);
@@ -391,7 +368,7 @@ int command(const std::vector<std::string>& args) {
     const std::string verb = args.empty() ? "" : args[0];
     const size_t n = args.size();
     if (verb == "canvas" && n == 2) {
-        const probe::Region r = findCanvas(openDisplay(), parseWindow(args[1]));
+        const probe::Region r = findCanvas(probe::display(), probe::parseWindow(args[1]));
         std::printf("%dx%d+%d+%d\n", r.width, r.height, r.x, r.y);
         return 0;
     }
@@ -408,10 +385,10 @@ int command(const std::vector<std::string>& args) {
     if (verb == "watch" && n >= 6) {
         std::vector<Cell> cells;
         for (size_t k = 5; k < n; ++k) cells.push_back(parseCell(args[k]));
-        return watch(parseWindow(args[1]), probe::parseRegion(args[2]), number(args[3]), number(args[4]), cells);
+        return watch(probe::parseWindow(args[1]), probe::parseRegion(args[2]), number(args[3]), number(args[4]), cells);
     }
     if (n < 4) throw std::invalid_argument(USAGE);
-    const probe::Picture picture = load(args[1]);
+    const probe::Picture picture = probe::pictureOf(args[1]);
     const View view(probe::parseRegion(args[2]));
     if (verb == "cells" || verb == "colour") {
         std::vector<Cell> cells;

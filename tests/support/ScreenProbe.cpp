@@ -147,6 +147,32 @@ Region windowArea(Display* display, Window window) {
     return r;
 }
 
+Display* display() {
+    static Display* d = [] {
+        Display* opened = XOpenDisplay(nullptr);
+        if (!opened) throw std::runtime_error("cannot open the X display (is DISPLAY set?)");
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        return opened;
+    }();
+    return d;
+}
+
+Window parseWindow(const std::string& text) {
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(text.c_str(), &end, 0);
+    if (end == text.c_str() || *end) throw std::invalid_argument("bad window id: " + text);
+    return static_cast<Window>(id);
+}
+
+Picture pictureOf(const std::string& source) {
+    static const char WINDOW_PREFIX[] = "window:";
+    if (source.rfind(WINDOW_PREFIX, 0) == 0) {
+        const Window window = parseWindow(source.substr(sizeof WINDOW_PREFIX - 1));
+        return Picture::grab(display(), windowArea(display(), window));
+    }
+    return Picture::load(source);
+}
+
 long countNear(const Picture& picture, const Region& region, const Rgb& colour, double fuzz) {
     const Region r = clip(region, picture.width(), picture.height());
     long count = 0;

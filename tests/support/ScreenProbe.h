@@ -74,6 +74,19 @@ private:
 /// std::runtime_error when it does not exist.
 Region windowArea(Display* display, Window window);
 
+/// The display of $DISPLAY, opened on first use; X errors are ignored from
+/// then on (windows come and go while the tests look at them). Throws
+/// std::runtime_error when there is none.
+Display* display();
+
+/// A window id as xdotool prints it (decimal, or hexadecimal with 0x).
+/// Throws std::invalid_argument.
+Window parseWindow(const std::string& text);
+
+/// The picture SOURCE names: a PNG file, or window:ID for that window's area
+/// of the screen now.
+Picture pictureOf(const std::string& source);
+
 /// Pixels of `region` (clipped to the picture) within `fuzz` (a fraction) of `colour`.
 long countNear(const Picture& picture, const Region& region, const Rgb& colour, double fuzz);
 

@@ -52,29 +52,6 @@ constexpr int EXIT_ENDED = 3;
 constexpr int MS_PER_SECOND = 1000;
 const char WINDOW_PREFIX[] = "window:";
 
-// Windows come and go while the search looks at them: not a reason to stop.
-int ignoreXError(Display*, XErrorEvent*) {
-    return 0;
-}
-
-/// The display, opened on first use.
-Display* display() {
-    static Display* d = [] {
-        Display* opened = XOpenDisplay(nullptr);
-        if (!opened) throw std::runtime_error("cannot open the X display (is DISPLAY set?)");
-        XSetErrorHandler(ignoreXError);
-        return opened;
-    }();
-    return d;
-}
-
-Window parseWindow(const std::string& text) {
-    char* end = nullptr;
-    const unsigned long id = std::strtoul(text.c_str(), &end, 0);
-    if (end == text.c_str() || *end) throw std::invalid_argument("bad window id: " + text);
-    return static_cast<Window>(id);
-}
-
 // Process `pid` runs: it exists and is no zombie waiting for its parent.
 bool processRuns(pid_t pid) {
     if (pid <= 0) return true;
@@ -91,19 +68,10 @@ void printWindows(const std::vector<Window>& windows) {
     std::printf("\n");
 }
 
-// The picture a SOURCE names.
-probe::Picture picture(const std::string& source) {
-    if (source.rfind(WINDOW_PREFIX, 0) == 0) {
-        const Window window = parseWindow(source.substr(sizeof WINDOW_PREFIX - 1));
-        return probe::Picture::grab(display(), probe::windowArea(display(), window));
-    }
-    return probe::Picture::load(source);
-}
-
 // count and solid: one number per GEOM COLOUR FUZZ triple.
 int counts(const std::vector<std::string>& args, bool solid) {
     if (args.size() < 4 || (args.size() - 1) % 3) throw std::invalid_argument("want SOURCE then GEOM COLOUR FUZZ...");
-    const probe::Picture source = picture(args[0]);
+    const probe::Picture source = probe::pictureOf(args[0]);
     for (size_t k = 1; k < args.size(); k += 3) {
         const probe::Region region = probe::parseRegion(args[k]);
         const probe::Rgb colour = probe::parseColour(args[k + 1]);
@@ -122,9 +90,9 @@ int waitWindow(const std::vector<std::string>& args) {
     const pid_t pid = static_cast<pid_t>(std::stol(args[1]));
     const int timeoutMs = static_cast<int>(std::stod(args[2]) * MS_PER_SECOND);
     std::vector<Window> ignored;
-    for (size_t k = 3; k < args.size(); ++k) ignored.push_back(parseWindow(args[k]));
+    for (size_t k = 3; k < args.size(); ++k) ignored.push_back(probe::parseWindow(args[k]));
     Window window = None;
-    switch (waitForWindow(display(), args[0], ignored, [pid] { return processRuns(pid); }, timeoutMs, window)) {
+    switch (waitForWindow(probe::display(), args[0], ignored, [pid] { return processRuns(pid); }, timeoutMs, window)) {
     case WindowWait::FOUND: std::printf("%lu\n", window); return 0;
     case WindowWait::ENDED: std::fprintf(stderr, "plimo_probe: process %d ended first\n", pid); return EXIT_ENDED;
     case WindowWait::TIMED_OUT: break;
@@ -136,7 +104,7 @@ int waitWindow(const std::vector<std::string>& args) {
 // bbox SOURCE GEOM COLOUR FUZZ
 int boundingBox(const std::vector<std::string>& args) {
     if (args.size() != 4) throw std::invalid_argument("want SOURCE GEOM COLOUR FUZZ");
-    const probe::Region box = probe::boxOfNear(picture(args[0]), probe::parseRegion(args[1]),
+    const probe::Region box = probe::boxOfNear(probe::pictureOf(args[0]), probe::parseRegion(args[1]),
                                                probe::parseColour(args[2]), probe::parseFuzz(args[3]));
     if (box.width == 0) return EXIT_NOT_FOUND;
     std::printf("%dx%d+%d+%d\n", box.width, box.height, box.x, box.y);
@@ -149,21 +117,21 @@ int run(const std::string& command, const std::vector<std::string>& args) {
         return 0;
     }
     if (command == "windows" && args.size() == 1) {
-        printWindows(findWindows(display(), args[0]));
+        printWindows(findWindows(probe::display(), args[0]));
         return 0;
     }
     if (command == "wait-window") return waitWindow(args);
     if (command == "geometry" && args.size() == 1) {
-        const probe::Region area = probe::windowArea(display(), parseWindow(args[0]));
+        const probe::Region area = probe::windowArea(probe::display(), probe::parseWindow(args[0]));
         std::printf("%d %d %d %d\n", area.x, area.y, area.width, area.height);
         return 0;
     }
     if (command == "shot" && args.size() == 2) {
-        picture(WINDOW_PREFIX + args[0]).save(args[1]);
+        probe::pictureOf(WINDOW_PREFIX + args[0]).save(args[1]);
         return 0;
     }
     if (command == "crop" && args.size() == 3) {
-        probe::crop(picture(args[0]), probe::parseRegion(args[1])).save(args[2]);
+        probe::crop(probe::pictureOf(args[0]), probe::parseRegion(args[1])).save(args[2]);
         return 0;
     }
     if (command == "count") return counts(args, false);
@@ -171,12 +139,12 @@ int run(const std::string& command, const std::vector<std::string>& args) {
     if (command == "differ" && (args.size() == 3 || args.size() == 4)) {
         const double fuzz = args.size() == 4 ? probe::parseFuzz(args[3]) : 0.0;
         std::printf("%ld\n",
-                    probe::countDiffering(picture(args[0]), picture(args[1]), probe::parseRegion(args[2]), fuzz));
+                    probe::countDiffering(probe::pictureOf(args[0]), probe::pictureOf(args[1]), probe::parseRegion(args[2]), fuzz));
         return 0;
     }
     if (command == "bbox") return boundingBox(args);
     if (command == "pixel" && args.size() == 3) {
-        const probe::Picture source = picture(args[0]);
+        const probe::Picture source = probe::pictureOf(args[0]);
         const int x = std::stoi(args[1]), y = std::stoi(args[2]);
         if (x < 0 || y < 0 || x >= source.width() || y >= source.height())
             throw std::invalid_argument("pixel outside the picture");
