@@ -63,19 +63,6 @@ std::vector<unsigned long> shownView(FXGLCanvas* canvas) {
     return pixels;
 }
 
-// Puts a pointer move for `widget` into the event queue, as a hand still
-// moving while the handlers run would.
-void queuePointerMove(FXWindow* widget) {
-    Display* display = static_cast<Display*>(testApp()->getDisplay());
-    XEvent move{};
-    move.xmotion.type = MotionNotify;
-    move.xmotion.window = static_cast<Window>(widget->id());
-    move.xmotion.root = DefaultRootWindow(display);
-    move.xmotion.same_screen = True;
-    XSendEvent(display, move.xmotion.window, False, NoEventMask, &move);
-    XSync(display, False);  // back from the server, in the queue
-}
-
 // Clicks on the view type while paused, with newer input waiting, draw no
 // frame each; once the queue is worked off the last state is drawn, once.
 TEST_F(ControlsTest, PausedClicksWithInputWaitingDrawOnlyTheLastState) {

@@ -34,14 +34,7 @@ public:
     }
 
     long onChore(FXObject*, FXSelector, void*) {
-        Display* display = static_cast<Display*>(target->getApp()->getDisplay());
-        XEvent move{};
-        move.xmotion.type = MotionNotify;
-        move.xmotion.window = static_cast<Window>(target->id());
-        move.xmotion.root = DefaultRootWindow(display);
-        move.xmotion.same_screen = True;
-        XSendEvent(display, move.xmotion.window, False, NoEventMask, &move);
-        XSync(display, False);  // back from the server, in the client's queue
+        queuePointerMove(target);
         const char byte = 1;
         EXPECT_EQ(write(wake[1], &byte, 1), 1);
         return 0;

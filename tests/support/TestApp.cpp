@@ -2,6 +2,8 @@
 
 #include "PlimoApp.h"
 
+#include <X11/Xlib.h>
+
 #include <chrono>
 
 namespace {
@@ -63,4 +65,16 @@ bool runEventLoopUntilQuit(FXuint ms) {
 void drainEvents() {
     testApp()->flush(true);
     testApp()->runWhileEvents();
+}
+
+// Sent through the server, so the loop finds it as it finds real input.
+void queuePointerMove(FXWindow* widget) {
+    Display* display = static_cast<Display*>(testApp()->getDisplay());
+    XEvent move{};
+    move.xmotion.type = MotionNotify;
+    move.xmotion.window = static_cast<Window>(widget->id());
+    move.xmotion.root = DefaultRootWindow(display);
+    move.xmotion.same_screen = True;
+    XSendEvent(display, move.xmotion.window, False, NoEventMask, &move);
+    XSync(display, False);  // back from the server, in the queue
 }

@@ -22,6 +22,10 @@ bool runEventLoopUntil(const std::function<bool()>& done, FXuint ms);
 /// FXApp::exit does) or `ms` milliseconds pass; true when it was asked to quit.
 bool runEventLoopUntilQuit(FXuint ms);
 
+/// Puts a pointer move over `widget` into the client's X event queue (through
+/// the server), as a hand still moving while the handlers run would.
+void queuePointerMove(FXWindow* widget);
+
 /// Handles every event already queued, then returns (chores and timers that
 /// fall due meanwhile run too).
 void drainEvents();
