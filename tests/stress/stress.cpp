@@ -126,10 +126,19 @@ constexpr long LID_LEFT_FRACTION = 10;
 /// Sources are toggled this far inside the map: "Czyść" keeps sources on the
 /// map's edge cells, so one there would outlast the clearing between runs.
 constexpr int INNER_MARGIN = 5;
-/// The 3-D view of one state, drawn after different histories, may differ in
-/// a few pixels at the edges of wall boxes (seen even between two slow runs);
-/// a mark line more or less changes thousands.
-constexpr long VIEW_3D_NOISE = 300;
+/// How alike two pictures of one state must be: each channel within `levels`,
+/// except in at most `pixels` pixels.
+struct Likeness {
+    int levels;
+    long pixels;
+};
+constexpr Likeness IDENTICAL{0, 0};
+/// The 3-D view of one state, drawn after different frames, differs by one
+/// colour level on wall sides: their olive (0.3, 0.3, 0.1) lies halfway
+/// between two levels, and the software rasteriser rounds it either way (2 to
+/// 334 pixels seen, the field and the settings being the same). A wall or mark
+/// box more or less changes 150 to 300 pixels by tens of levels.
+constexpr Likeness VIEW_3D_ALIKE{1, 10};
 const int PARK_X = table.point("PARK").x, PARK_Y = table.point("PARK").y;  ///< clear of every picture taken
 constexpr int WHITE_MIN = 247;                      ///< each channel at least this is white
 constexpr int BLACK_MAX = 40;                       ///< each channel at most this is black text
@@ -302,7 +311,7 @@ private:
     void checkNoGrab(const std::string& burst);
     void checkAnswers(const std::string& burst, int tabX, const PageMark& mark, int backX, const PageMark& backMark);
     void checkSame(const std::string& burst, const Area& area, const std::vector<std::uint32_t>& slow,
-                   long tolerated = 0);
+                   Likeness alike = IDENTICAL);
 
     // The bursts.
     void showTab(int tabX, const PageMark& mark);
@@ -437,19 +446,36 @@ void writePicture(const std::string& path, const std::vector<std::uint32_t>& pix
     std::fclose(file);
 }
 
-void Stress::checkSame(const std::string& burst, const Area& area, const std::vector<std::uint32_t>& slow,
-                       long tolerated) {
-    const std::vector<std::uint32_t> fast = look(area);
-    long differing = 0;
-    for (size_t i = 0; i < fast.size(); ++i) differing += fast[i] != slow[i];
-    if (differing > tolerated) {
-        writePicture(options.logDir + "/slow.ppm", slow, area.width, area.height);
-        writePicture(options.logDir + "/fast.ppm", fast, area.width, area.height);
+// The largest difference of the three colour channels of two pixels, in levels.
+int channelDistance(std::uint32_t a, std::uint32_t b) {
+    int largest = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+        if (d > largest) largest = d;
     }
-    if (differing > tolerated)
-        throw CheckFailed(burst + ": " + std::to_string(differing) + " pixels of " + std::to_string(area.width) + "x" +
-                          std::to_string(area.height) + "+" + std::to_string(area.x) + "+" + std::to_string(area.y) +
-                          " differ from what the same input sent slowly left");
+    return largest;
+}
+
+// What `area` shows now must be like what the slow run left there (`slow`).
+void Stress::checkSame(const std::string& burst, const Area& area, const std::vector<std::uint32_t>& slow,
+                       Likeness alike) {
+    const std::vector<std::uint32_t> fast = look(area);
+    long differing = 0, rounded = 0;
+    for (size_t i = 0; i < fast.size(); ++i) {
+        const int distance = channelDistance(fast[i], slow[i]);
+        differing += distance > alike.levels;
+        rounded += distance > 0 && distance <= alike.levels;
+    }
+    if (alike.levels > 0)
+        std::printf("  %s: %ld pixels differ, %ld more by up to %d colour level(s)\n", burst.c_str(), differing,
+                    rounded, alike.levels);
+    if (differing <= alike.pixels) return;
+    writePicture(options.logDir + "/slow.ppm", slow, area.width, area.height);
+    writePicture(options.logDir + "/fast.ppm", fast, area.width, area.height);
+    throw CheckFailed(burst + ": " + std::to_string(differing) + " pixels of " + std::to_string(area.width) + "x" +
+                      std::to_string(area.height) + "+" + std::to_string(area.x) + "+" + std::to_string(area.y) +
+                      " differ by more than " + std::to_string(alike.levels) +
+                      " colour level(s) from what the same input sent slowly left");
 }
 
 void Stress::showTab(int tabX, const PageMark& mark) {
@@ -570,7 +596,7 @@ void Stress::editorFloods() {
     roundTrip(options.answerMs, burst.c_str());
     std::printf("  sent in %ld ms, worked off %ld ms after the last event\n", sending, msSince(last));
     checkSame(burst + ", editor map", EDITOR_MAP, slowMap);
-    checkSame(burst + ", simulation view", SIM_VIEW, slowView, VIEW_3D_NOISE);
+    checkSame(burst + ", simulation view", SIM_VIEW, slowView, VIEW_3D_ALIKE);
     sendSlowly({{Input::RELEASE, 0, 0, 1}});
     checkNoGrab(burst);
     checkAnswers(burst, TAB_KONTROLA_X, KONTROLA_MARK, TAB_KONFIGURACJA_X, KONFIGURACJA_MARK);
@@ -644,7 +670,7 @@ void Stress::viewFloods() {
     viewFlood(burst, rotations);
     sendSlowly(reversed(rotations));
     sendSlowly({{Input::MOVE, PARK_X, PARK_Y, 0}});
-    checkSame(burst + " undone slowly, view", SIM_VIEW, beforeView, VIEW_3D_NOISE);
+    checkSame(burst + " undone slowly, view", SIM_VIEW, beforeView, VIEW_3D_ALIKE);
     checkSame(burst + " undone slowly, dials", DIALS, beforeDials);
 
     viewFlood("3-D view flood of " + std::to_string(options.drags) + " zoom drags", viewDrags(options.drags, 3));
