@@ -31,6 +31,7 @@ enum class StartProblem {
     EMPTY_DISPLAY_NAME,   ///< -display names no display: an empty word
     NO_DISPLAY,           ///< no display named: DISPLAY unset and no -display
     DISPLAY_UNREACHABLE,  ///< the named display does not answer or refuses us
+    BAD_SCREEN_NUMBER,    ///< the display's name gives a screen number no server has (negative, or past an int)
     SCREEN_TOO_SHALLOW,   ///< too few colour bits for OpenGL
     NO_GLX,               ///< the display has no OpenGL at all (on X, no GLX extension)
     NO_GL_VISUAL,         ///< no double-buffered RGBA visual (pixel format) of usable depth

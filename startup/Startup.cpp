@@ -1,6 +1,8 @@
 #include "Startup.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -153,6 +155,10 @@ std::string x11Message(const StartCheck& check, const std::string& display) {
     case StartProblem::DISPLAY_UNREACHABLE:
         return "plimo: nie można połączyć się z ekranem X „" + display + "”. Sprawdź, czy serwer X działa "
                "i czy wolno się z nim łączyć (DISPLAY, xauth), albo wskaż inny ekran opcją -display.";
+    case StartProblem::BAD_SCREEN_NUMBER:
+        return "plimo: nazwa ekranu X „" + display + "” podaje po kropce numer ekranu „" + check.value +
+               "”, jakiego żaden serwer X nie ma (numery ekranów są od 0). Podaj numer istniejącego ekranu "
+               "albo pomiń go (np. -display :0).";
     case StartProblem::SCREEN_TOO_SHALLOW:
         return "plimo: " + screen + " ma za mało kolorów dla OpenGL. Ustaw głębię kolorów 24 bity "
                "i uruchom program ponownie.";
@@ -196,6 +202,7 @@ std::string windowsMessage(const StartCheck& check) {
     case StartProblem::EMPTY_DISPLAY_NAME:
     case StartProblem::NO_DISPLAY:
     case StartProblem::DISPLAY_UNREACHABLE:
+    case StartProblem::BAD_SCREEN_NUMBER:
     case StartProblem::DISPLAY_LOST:
         return "Plimo nie może otworzyć okna na pulpicie. Zaloguj się do systemu Windows i uruchom program ponownie.";
     case StartProblem::SCREEN_TOO_SHALLOW:
@@ -286,28 +293,45 @@ std::string infoTitle(InfoOption option) {
 }
 
 // The same walk as the toolkit's init: an option with a value takes the next
-// argument whatever it is; the last -display counts.
+// argument whatever it is; the last -display counts. The problems carry no
+// detail: the Polish line says all, and the toolkit's English one is not shown.
 StartCheck checkToolkitOptions(int argc, const char* const argv[], WindowSystem system) {
     const char* lastDisplay = nullptr;
     for (int k = 1; k < argc; ++k) {
         const ToolkitOption* option = toolkitOption(argv[k], system);
         if (!option || !option->value) continue;
-        if (k + 1 >= argc)
-            return {StartProblem::MISSING_VALUE, std::string("missing argument for ") + option->name, option->name, ""};
+        if (k + 1 >= argc) return {StartProblem::MISSING_VALUE, "", option->name, ""};
         const char* value = argv[++k];
         if (std::strcmp(option->name, MAXCOLORS_OPTION) == 0 && !maxColorsAccepted(value))
-            return {StartProblem::VALUE_OUT_OF_RANGE, "-maxcolors: expected value between 2 and 256", option->name,
-                    value};
+            return {StartProblem::VALUE_OUT_OF_RANGE, "", option->name, value};
         if (option->maxBytes && std::strlen(value) > option->maxBytes)
-            return {StartProblem::VALUE_TOO_LONG,
-                    std::string(option->name) + ": " + std::to_string(std::strlen(value)) +
-                        " bytes, the toolkit takes at most " + std::to_string(option->maxBytes),
-                    option->name, value};
+            return {StartProblem::VALUE_TOO_LONG, "", option->name, value};
         if (std::strcmp(option->name, DISPLAY_OPTION) == 0) lastDisplay = value;
     }
-    if (lastDisplay && !*lastDisplay)
-        return {StartProblem::EMPTY_DISPLAY_NAME, "-display: empty display name", DISPLAY_OPTION, ""};
+    if (lastDisplay && !*lastDisplay) return {StartProblem::EMPTY_DISPLAY_NAME, "", DISPLAY_OPTION, ""};
     return {StartProblem::NONE, ""};
+}
+
+// Xlib reads the screen with strtoul into an int (xcb_parse_display), so
+// "-1" and 2^64 - 1 become screen -1, which it checks only against the
+// screens' count from above; 2^32 becomes screen 0. What it rejects itself
+// (no colon, no display number, a screen that is not a number, or beyond the
+// server's screens) it rejects when connecting.
+StartCheck checkScreenNumber(const std::string& name) {
+    const size_t colon = name.rfind(':');
+    if (colon == std::string::npos) return {StartProblem::NONE, ""};
+    const char* number = name.c_str() + colon + 1;
+    char* dot = nullptr;
+    std::strtoul(number, &dot, DECIMAL);
+    if (dot == number || *dot != '.') return {StartProblem::NONE, ""};
+    const char* screen = dot + 1;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long read = std::strtoul(screen, &end, DECIMAL);
+    if (end == screen || *end != '\0') return {StartProblem::NONE, ""};
+    const bool negative = std::strchr(screen, '-') != nullptr;
+    if (!negative && errno == 0 && read <= static_cast<unsigned long>(INT_MAX)) return {StartProblem::NONE, ""};
+    return {StartProblem::BAD_SCREEN_NUMBER, "", "", screen};
 }
 
 // Values are taken in pairs, so a -display that is another option's value does not count.
@@ -374,6 +398,7 @@ int problemExitCode(StartProblem problem) {
     case StartProblem::GL_CANNOT_DRAW: return EXIT_NO_OPENGL;
     case StartProblem::NO_DISPLAY:
     case StartProblem::DISPLAY_UNREACHABLE:
+    case StartProblem::BAD_SCREEN_NUMBER:
     case StartProblem::WINDOW_REFUSED:
     case StartProblem::DISPLAY_LOST: return EXIT_NO_DISPLAY;
     }
@@ -396,6 +421,10 @@ int startToolkit(FXApp& application, int& argc, char* argv[]) {
     const std::string named = namedDisplay(argc, argv, std::getenv("DISPLAY"));
     shownDisplay = named.empty() ? defaultDisplayName() : named;
     if (options.problem != StartProblem::NONE) return fail(options, "");
+    if (THIS_WINDOW_SYSTEM == WindowSystem::X11) {
+        const StartCheck screen = checkScreenNumber(shownDisplay);
+        if (screen.problem != StartProblem::NONE) return fail(screen, "");
+    }
     StartCheck check{StartProblem::NONE, ""};
     std::string libraries;
     {

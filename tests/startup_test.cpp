@@ -15,6 +15,7 @@ namespace {
 const StartProblem EVERY_PROBLEM[] = {
     StartProblem::MISSING_VALUE,  StartProblem::VALUE_OUT_OF_RANGE, StartProblem::VALUE_TOO_LONG,
     StartProblem::EMPTY_DISPLAY_NAME, StartProblem::NO_DISPLAY,    StartProblem::DISPLAY_UNREACHABLE,
+    StartProblem::BAD_SCREEN_NUMBER,
     StartProblem::SCREEN_TOO_SHALLOW, StartProblem::NO_GLX,        StartProblem::NO_GL_VISUAL,
     StartProblem::GL_CONTEXT,     StartProblem::GL_CANNOT_DRAW,     StartProblem::WINDOW_REFUSED,
     StartProblem::DISPLAY_LOST,
@@ -93,7 +94,7 @@ TEST(StartupOptions, ReadAsTheToolkitReadsThem) {
         EXPECT_EQ(check.problem, each.problem);
         EXPECT_EQ(check.option, each.option);
         EXPECT_EQ(check.value, each.value);
-        EXPECT_EQ(check.detail.empty(), each.problem == StartProblem::NONE);
+        EXPECT_EQ(check.detail, "") << "no English line after the Polish one";
     }
 }
 
@@ -139,6 +140,42 @@ TEST(StartupOptions, TheDisplayIsTheLastDisplayOptionElseTheEnvironments) {
     }
 }
 
+// Xlib reads the screen after the dot as an unsigned long put into an int:
+// what would come out negative or wrapped round is refused before connecting;
+// what Xlib refuses itself, or reads right, is left to it.
+TEST(StartupOptions, ScreenNumbersXlibWouldMisreadAreRefused) {
+    const struct {
+        const char* name;
+        const char* refused;  ///< the screen's text as refused, or nullptr
+    } cases[] = {
+        {":62", nullptr},
+        {":62.0", nullptr},
+        {":62.1", nullptr},  // past the server's screens: Xlib refuses it
+        {"host:0.3", nullptr},
+        {"[::1]:62.0", nullptr},
+        {":62.2147483647", nullptr},  // the largest int: no server has it, Xlib says so
+        {":62.-1", "-1"},
+        {":62.-0", "-0"},
+        {":62. -7", " -7"},
+        {":62.18446744073709551615", "18446744073709551615"},  // 2^64 - 1: screen -1
+        {":62.4294967295", "4294967295"},                      // 2^32 - 1: screen -1
+        {":62.4294967296", "4294967296"},                      // 2^32: screen 0, not what was meant
+        {":62.2147483648", "2147483648"},
+        {":62.99999999999999999999999", "99999999999999999999999"},
+        {":62.x", nullptr},  // not a number: Xlib refuses the name
+        {":62.1x", nullptr},
+        {":62.", nullptr},
+        {"nothing", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const StartCheck check = checkScreenNumber(each.name);
+        EXPECT_EQ(check.problem, each.refused ? StartProblem::BAD_SCREEN_NUMBER : StartProblem::NONE);
+        EXPECT_EQ(check.value, each.refused ? each.refused : "");
+    }
+}
+
 TEST(StartupMessages, EveryProblemHasItsLineOnBothSystems) {
     for (StartProblem problem : EVERY_PROBLEM) {
         const StartCheck check{problem, "detail", "-maxcolors", "1000"};
@@ -172,6 +209,7 @@ TEST(StartupMessages, TheyNameWhatIsWrongAndWhatToDo) {
         {{StartProblem::EMPTY_DISPLAY_NAME, ""}, X, {"pustą nazwę ekranu", "DISPLAY"}},
         {{StartProblem::NO_DISPLAY, ""}, X, {"zmienna DISPLAY nie jest ustawiona"}},
         {{StartProblem::DISPLAY_UNREACHABLE, ""}, X, {"„:9”"}},
+        {{StartProblem::BAD_SCREEN_NUMBER, "", "", "-1"}, X, {"„:9”", "numer ekranu „-1”", "od 0", "-display :0"}},
         {{StartProblem::NO_GLX, ""}, X, {"„:9”", "GLX"}},
         {{StartProblem::GL_CANNOT_DRAW, ""}, X, {"„:9”", "LIBGL_*"}},
         {{StartProblem::SCREEN_TOO_SHALLOW, ""}, W, {"32 bity"}},
@@ -199,6 +237,7 @@ TEST(StartupMessages, ExitCodesOneForOptionsAndDisplayTwoForOpenGL) {
         {StartProblem::EMPTY_DISPLAY_NAME, 1},
         {StartProblem::NO_DISPLAY, 1},
         {StartProblem::DISPLAY_UNREACHABLE, 1},
+        {StartProblem::BAD_SCREEN_NUMBER, 1},
         {StartProblem::WINDOW_REFUSED, 1},
         {StartProblem::DISPLAY_LOST, 1},
         {StartProblem::SCREEN_TOO_SHALLOW, 2},
@@ -282,7 +321,7 @@ TEST(StartupRun, BadToolkitOptionsEndWithThePolishLineAndOne) {
         EXPECT_EQ(argc, line.argc());
         EXPECT_EQ(printed.rfind("plimo: ", 0), 0u) << printed;
         const StartCheck check = checkToolkitOptions(line.argc(), line.argv.data(), WindowSystem::X11);
-        EXPECT_EQ(printed, problemMessage(check, "", WindowSystem::X11) + "\n" + check.detail + "\n");
+        EXPECT_EQ(printed, problemMessage(check, "", WindowSystem::X11) + "\n") << "one line, nothing in English";
     }
 }
 

@@ -61,8 +61,9 @@ SUMMARY=()
 # ARGS... (after --), and checks how it ended.
 #   expect NAME CODE PATTERN [ENV...] [-- ARGS...]
 # A failure (CODE > 0): that exit code, standard error's first line matches
-# PATTERN and more lines follow it, nothing on standard output. CODE 0:
-# standard output matches PATTERN, standard error stays empty.
+# PATTERN and more lines follow it (only that line, under expect_alone), nothing
+# on standard output. CODE 0: standard output matches PATTERN, standard error
+# stays empty.
 expect() {
     local name=$1 code=$2 pattern=$3; shift 3
     local environment=() args=() started ended status first
@@ -89,11 +90,20 @@ expect() {
         [ ! -s out ] || fail "$name: wrote to standard output: $(cat out)"
         [[ $first =~ ^plimo:\  ]] || fail "$name: the first line is not the program's: $first"
         [[ $first =~ $pattern ]] || fail "$name: the first line does not match '$pattern': $first"
-        [ "$(wc -l <err)" -ge 2 ] || fail "$name: no detail after the first line"
+        if [ -n "${alone:-}" ]; then
+            [ "$(wc -l <err)" -eq 1 ] || fail "$name: more than the one line on standard error: $(cat err)"
+        else
+            [ "$(wc -l <err)" -ge 2 ] || fail "$name: no detail after the first line"
+        fi
     fi
     SUMMARY+=("$(printf '%-28s exit %d  %5d ms  %s' "$name" "$code" $(((ended - started) / 1000000)) "$first")")
     step "$name: ok"
 }
+
+# As expect, for a failure told in the one Polish line alone: a command line
+# the program refuses before it connects, where the toolkit would add an
+# English line of its own.
+expect_alone() { alone=1 expect "$@"; }
 
 expect "no DISPLAY" 1 "brak ekranu X \(zmienna DISPLAY"
 expect "empty DISPLAY" 1 "brak ekranu X \(zmienna DISPLAY" DISPLAY=
@@ -116,11 +126,21 @@ mesa_overread=replace_str=0:intercept_strlen=0:intercept_strchr=0:intercept_strn
 expect "indirect GL draws nothing" 2 "nie można rysować kontekstem OpenGL na ekranie X „$indirect”" \
     DISPLAY="$indirect" LIBGL_ALWAYS_INDIRECT=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}$mesa_overread"
 grep -q "check picture did not come back" err || fail "the check picture is not named: $(cat err)"
-expect "-display without a value" 1 "po opcji -display brakuje wartości" DISPLAY="$good" -- -display
-expect "-tracelevel without a value" 1 "po opcji -tracelevel brakuje wartości" DISPLAY="$good" -- -sync -tracelevel
-expect "-maxcolors out of range" 1 "opcja -maxcolors przyjmuje liczbę od 2 do 256, a podano „1000”" \
+expect_alone "-display without a value" 1 "po opcji -display brakuje wartości" DISPLAY="$good" -- -display
+expect_alone "-tracelevel without a value" 1 "po opcji -tracelevel brakuje wartości" DISPLAY="$good" -- -sync -tracelevel
+expect_alone "-is without a value" 1 "po opcji -is brakuje wartości" DISPLAY="$good" -- -is
+expect_alone "-maxcolors out of range" 1 "opcja -maxcolors przyjmuje liczbę od 2 do 256, a podano „1000”" \
     DISPLAY="$good" -- -maxcolors 1000
-expect "empty -display" 1 "opcja -display podaje pustą nazwę ekranu X" DISPLAY="$good" -- -display ""
+expect_alone "-maxcolors 1" 1 "opcja -maxcolors przyjmuje liczbę od 2 do 256, a podano „1”" \
+    DISPLAY="$good" -- -maxcolors 1
+expect_alone "empty -display" 1 "opcja -display podaje pustą nazwę ekranu X" DISPLAY="$good" -- -display ""
+# Screen numbers Xlib would read as negative (its screen -1 lies outside its
+# table of screens); a screen past the server's it refuses itself.
+expect_alone "screen -1 in DISPLAY" 1 "nazwa ekranu X „$good\.-1” podaje po kropce numer ekranu „-1”" \
+    DISPLAY="$good.-1"
+expect_alone "screen 2^64 - 1 in -display" 1 "numer ekranu „18446744073709551615”" \
+    DISPLAY="$good" -- -display "$good.18446744073709551615"
+expect "screen 1 of one" 1 "nie można połączyć się z ekranem X „$good\.1”" DISPLAY="$good.1"
 expect "--help" 0 "^Użycie: plimo .*" -- --help
 grep -q -- "-display EKRAN" out || fail "--help does not list -display: $(cat out)"
 grep -q "^  2 " out || fail "--help does not list the exit codes: $(cat out)"
@@ -226,7 +246,7 @@ settings_home() {
 }
 
 long_im=$(printf 'a%.0s' {1..96})
-expect "-im of 96 bytes" 1 "opcja -im przyjmuje wartość o długości najwyżej 95 bajtów, a podano 96" \
+expect_alone "-im of 96 bytes" 1 "opcja -im przyjmuje wartość o długości najwyżej 95 bajtów, a podano 96" \
     DISPLAY="$good" -- -im "$long_im"
 expect_window "-im of 95 bytes" "$good" "" -- -im "${long_im:1}"
 for font in "Sans,-5" "Sans,0" "Sans,99999" "Sans,2000"; do
