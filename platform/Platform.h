@@ -71,9 +71,12 @@ StartCheck checkOpenGL(FXApp& application);
 
 // ---- Losing the display ----
 
-/// From now on a broken connection to the display ends the program at once
-/// with `message` (its first line) and `exitCode`. Nothing on Windows.
-void watchDisplayLoss(const std::string& message, int exitCode);
+/// From now on a broken connection to the display of `application` ends the
+/// program at once with `message` (its first line) and `exitCode`: from
+/// before the toolkit opens the display (its own handler, which aborts, is
+/// kept out), and a library that crashes reading the broken connection ends
+/// it so too. Nothing on Windows.
+void watchDisplayLoss(FXApp& application, const std::string& message, int exitCode);
 
 /// Collects what the libraries write to standard error while it lives, so that
 /// the program's own line can come first and their detail after it.
@@ -85,6 +88,8 @@ public:
     DiagnosticCapture& operator=(const DiagnosticCapture&) = delete;
     /// Stops capturing and returns what was written (empty if nothing or if capture failed).
     std::string finish();
+    /// The real standard error while capturing, else -1: a dying process writes there.
+    int savedStandardError() const;
 
 private:
     int savedError = -1;    ///< the real standard error while capturing

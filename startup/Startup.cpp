@@ -414,7 +414,8 @@ bool answerInfoOption(int argc, char* argv[]) {
 
 // Connect ourselves rather than in init: the toolkit would print its own line
 // and exit. What the libraries print meanwhile, the toolkit's settings reader
-// included, follows our line.
+// included, follows our line. A display lost from the connection on ends the
+// start with its own line.
 int startToolkit(FXApp& application, int& argc, char* argv[]) {
     watchStopSignals(nullptr);
     const StartCheck options = checkToolkitOptions(argc, argv, THIS_WINDOW_SYSTEM);
@@ -433,13 +434,11 @@ int startToolkit(FXApp& application, int& argc, char* argv[]) {
         if (displayMustBeNamed() && named.empty()) {
             check = {StartProblem::NO_DISPLAY, "DISPLAY is not set and no -display was given"};
         } else {
+            const StartCheck lost{StartProblem::DISPLAY_LOST, ""};
+            watchDisplayLoss(application, problemMessage(lost, shownDisplay, THIS_WINDOW_SYSTEM),
+                             problemExitCode(lost.problem));
             check = openDisplay(application, shownDisplay);
-            if (check.problem == StartProblem::NONE) {
-                const StartCheck lost{StartProblem::DISPLAY_LOST, ""};
-                watchDisplayLoss(problemMessage(lost, shownDisplay, THIS_WINDOW_SYSTEM),
-                                 problemExitCode(lost.problem));
-                check = checkOpenGL(application);
-            }
+            if (check.problem == StartProblem::NONE) check = checkOpenGL(application);
         }
         libraries = withSettingsLinesInPolish(capture.finish());
     }

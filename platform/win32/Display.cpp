@@ -130,12 +130,13 @@ StartCheck checkOpenGL(FXApp&) {
 }
 
 // The desktop does not go away under a running program.
-void watchDisplayLoss(const std::string&, int) {}
+void watchDisplayLoss(FXApp&, const std::string&, int) {}
 
 // Nothing to capture: the libraries tell Windows' failures through return values.
 DiagnosticCapture::DiagnosticCapture() {}
 DiagnosticCapture::~DiagnosticCapture() {}
 std::string DiagnosticCapture::finish() { return ""; }
+int DiagnosticCapture::savedStandardError() const { return -1; }
 
 // The box, and the same on standard error for whoever started the program with it redirected.
 void showStartFailure(const std::string& message, const std::string& detail) {
