@@ -224,8 +224,14 @@ void useNormalFont(FXApp& app, const FXString& description);
 
 /// Tells the user why the program cannot run: `message` (one line, UTF-8),
 /// then `detail` (the libraries' and the program's technical lines, may be
-/// empty). On X on standard error; on Windows in a message box as well.
-void showStartFailure(const std::string& message, const std::string& detail);
+/// empty), on standard error and in a message box with one button, which the
+/// user closes before the program ends: on Windows always, on X where the
+/// display `shownOn` was opened (null: it was not) and the toolkit can draw
+/// there, a start from the desktop's menu having no terminal to read.
+void showStartFailure(FXApp* shownOn, const std::string& message, const std::string& detail);
+
+/// The title of that message box, the same on both systems; the tests find it by this.
+extern const char FAILURE_TITLE[];
 
 /// Shows the answer to --help or --version: on X on standard output; on
 /// Windows, which gives a GUI program no console, in a message box.

@@ -247,12 +247,15 @@ bool settingsComplaint(const std::string& line, std::string& file, std::string& 
     return false;
 }
 
+/// The application whose display is open, for the failure's window; null before.
+FXApp* openedOn = nullptr;
+
 // Tell CHECK's problem: our line, then what the libraries said, then our own detail.
 int fail(const StartCheck& check, const std::string& libraries) {
     std::string detail = libraries;
     if (!detail.empty() && detail.back() != '\n') detail += '\n';
     if (!check.detail.empty()) detail += check.detail + "\n";
-    showStartFailure(problemMessage(check, shownDisplay, THIS_WINDOW_SYSTEM), detail);
+    showStartFailure(openedOn, problemMessage(check, shownDisplay, THIS_WINDOW_SYSTEM), detail);
     return problemExitCode(check.problem);
 }
 
@@ -438,7 +441,10 @@ int startToolkit(FXApp& application, int& argc, char* argv[]) {
             watchDisplayLoss(application, problemMessage(lost, shownDisplay, THIS_WINDOW_SYSTEM),
                              problemExitCode(lost.problem));
             check = openDisplay(application, shownDisplay);
-            if (check.problem == StartProblem::NONE) check = checkOpenGL(application);
+            if (check.problem == StartProblem::NONE) {
+                openedOn = &application;
+                check = checkOpenGL(application);
+            }
         }
         libraries = withSettingsLinesInPolish(capture.finish());
     }

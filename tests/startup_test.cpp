@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,91 @@ TEST(StartupRun, BadToolkitOptionsEndWithThePolishLineAndOne) {
         const StartCheck check = checkToolkitOptions(line.argc(), line.argv.data(), WindowSystem::X11);
         EXPECT_EQ(printed, problemMessage(check, "", WindowSystem::X11) + "\n") << "one line, nothing in English";
     }
+}
+
+/// Runs `look` from the event loop once a window whose title is FAILURE_TITLE
+/// is shown: the modal loop of the failure's window calls it.
+class FailureWindowWatch : public FXObject {
+    FXDECLARE(FailureWindowWatch)
+public:
+    enum { ID_LOOK = 1 };
+    static constexpr FXuint POLL_MS = 20;
+    std::function<void(FXTopWindow&)> look;
+    bool seen = false;
+    FailureWindowWatch() { testApp()->addTimeout(this, ID_LOOK, POLL_MS); }
+    ~FailureWindowWatch() override { testApp()->removeTimeout(this, ID_LOOK); }
+    long onLook(FXObject*, FXSelector, void*) {
+        for (FXWindow* w = testApp()->getRootWindow()->getFirst(); w && !seen; w = w->getNext()) {
+            auto* top = dynamic_cast<FXTopWindow*>(w);
+            if (!top || !top->shown() || top->getTitle() != FAILURE_TITLE) continue;
+            seen = true;
+            look(*top);
+        }
+        if (!seen) testApp()->addTimeout(this, ID_LOOK, POLL_MS);
+        return 1;
+    }
+};
+
+FXDEFMAP(FailureWindowWatch) FailureWindowWatchMap[] = {
+    FXMAPFUNC(SEL_TIMEOUT, FailureWindowWatch::ID_LOOK, FailureWindowWatch::onLook),
+};
+FXIMPLEMENT(FailureWindowWatch, FXObject, FailureWindowWatchMap, ARRAYNUMBER(FailureWindowWatchMap))
+
+// Every text and every button of WINDOW's tree, depth first.
+void collect(FXWindow* window, std::vector<std::string>& texts, std::vector<FXButton*>& buttons) {
+    for (FXWindow* child = window->getFirst(); child; child = child->getNext()) {
+        if (auto* button = dynamic_cast<FXButton*>(child)) buttons.push_back(button);
+        else if (auto* label = dynamic_cast<FXLabel*>(child)) texts.push_back(label->getText().text());
+        collect(child, texts, buttons);
+    }
+}
+
+// Where the display was opened, a start that cannot run shows its line and
+// detail in a window with one button as well, the "plimo: " a terminal needs
+// left out, lines broken short enough for any screen; the button closes it
+// and the program goes on to its end. Without a display, stderr alone.
+TEST(StartupRun, AFailureShowsItsMessageInAWindowWhereTheDisplayIsOpen) {
+    const std::string message = "plimo: ekran X „:9” nie obsługuje OpenGL (brak rozszerzenia GLX). Włącz GLX w "
+                                "serwerze X albo uruchom program na innym ekranie.";
+    const std::string detail = "glXQueryExtension: no GLX extension; screen depth 24\n";
+    std::vector<std::string> texts;
+    std::vector<FXButton*> buttons;
+    FXint boxWidth = 0;
+    bool closedByButton = false;
+    FailureWindowWatch watch;
+    watch.look = [&](FXTopWindow& box) {
+        collect(&box, texts, buttons);
+        boxWidth = box.getWidth();
+        if (!buttons.empty()) {  // what a click does
+            FXButton* button = buttons.front();
+            button->getTarget()->handle(button, FXSEL(SEL_COMMAND, button->getSelector()), nullptr);
+        }
+        closedByButton = !box.shown();
+        if (box.shown()) testApp()->stopModal(&box, 0);  // no button closed it: end the test anyway
+    };
+    testing::internal::CaptureStderr();
+    showStartFailure(testApp(), message, detail);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), message + "\n" + detail);
+    ASSERT_TRUE(watch.seen);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_TRUE(closedByButton);
+    std::string shown;
+    for (const std::string& text : texts) shown += text + "|";
+    EXPECT_NE(shown.find("ekran X „:9” nie obsługuje OpenGL (brak rozszerzenia GLX). Włącz GLX w\nserwerze X albo "
+                         "uruchom program na innym ekranie.\n\nSzczegóły techniczne:\nglXQueryExtension: no GLX "
+                         "extension; screen depth 24|"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("plimo:"), std::string::npos) << shown;
+    EXPECT_LT(boxWidth, 640) << "as wide as its longest line, on any screen";
+
+    FailureWindowWatch none;  // nothing to look for: a start without a display
+    none.look = [](FXTopWindow& box) { testApp()->stopModal(&box, 0); };
+    testing::internal::CaptureStderr();
+    showStartFailure(nullptr, message, "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), message + "\n");
+    runEventLoopFor(2 * FailureWindowWatch::POLL_MS);
+    EXPECT_FALSE(none.seen);
 }
 
 // The check on a display where OpenGL draws: every step passes, the picture comes back.

@@ -19,9 +19,17 @@
 #include <cstring>
 
 const WindowSystem THIS_WINDOW_SYSTEM = WindowSystem::X11;
+const char FAILURE_TITLE[] = "Plimo: nie można uruchomić programu";
 
 namespace {
 
+const char DETAIL_HEADING[] = "\n\nSzczegóły techniczne:\n";
+/// How a terminal's line names the program; the window's title does that.
+const char TERMINAL_PREFIX[] = "plimo: ";
+/// The failure window's lines are broken before this many characters: the
+/// toolkit's message box does not wrap, and a line of the message is about
+/// 250 characters, wider than a 1024-pixel screen in any font.
+constexpr size_t FAILURE_LINE_CHARACTERS = 72;
 /// The display the toolkit opens when neither -display nor DISPLAY names one.
 const char TOOLKIT_DEFAULT_DISPLAY[] = ":0.0";
 /// The check's window: never shown, only a drawable for the check picture.
@@ -282,11 +290,66 @@ std::string DiagnosticCapture::finish() {
     return text;
 }
 
-// A terminal reads standard error: the line, then the detail.
-void showStartFailure(const std::string& message, const std::string& detail) {
+namespace {
+
+// TEXT with each of its lines broken at spaces before FAILURE_LINE_CHARACTERS
+// characters (UTF-8 letters counted once); a longer word keeps its line.
+std::string wrapped(const std::string& text) {
+    std::string out, line, word;
+    size_t lineLength = 0, wordLength = 0;
+    auto endWord = [&] {
+        if (lineLength && lineLength + 1 + wordLength > FAILURE_LINE_CHARACTERS) {
+            out += line + "\n";
+            line.clear();
+            lineLength = 0;
+        }
+        line += (lineLength ? " " : "") + word;
+        lineLength += (lineLength ? 1 : 0) + wordLength;
+        word.clear();
+        wordLength = 0;
+    };
+    for (const char c : text) {
+        if (c == ' ' || c == '\n') {
+            endWord();
+            if (c == '\n') {
+                out += line + "\n";
+                line.clear();
+                lineLength = 0;
+            }
+            continue;
+        }
+        word += c;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++wordLength;  // not a continuation byte
+    }
+    endWord();
+    return out + line;
+}
+
+// The toolkit's message box with the text and its one button, in the middle
+// of the screen; the user closes it. The windows need the toolkit's root,
+// which a start that failed before any window does not have yet. A toolkit
+// that cannot even make the box (no font) has already said so on stderr.
+void showFailureWindow(FXApp& application, const std::string& text) {
+    try {
+        if (!application.getRootWindow()->id()) application.create();
+        FXMessageBox::error(&application, MBOX_OK, FAILURE_TITLE, "%s", wrapped(text).c_str());
+    } catch (const FXException&) {
+    }
+}
+
+}  // namespace
+
+// A terminal reads standard error: the line, then the detail; a start from
+// the desktop's menu has no terminal, so the display shows them too.
+void showStartFailure(FXApp* shownOn, const std::string& message, const std::string& detail) {
     std::fprintf(stderr, "%s\n%s", message.c_str(), detail.c_str());
     if (!detail.empty() && detail.back() != '\n') std::fputc('\n', stderr);
     std::fflush(stderr);
+    if (!shownOn) return;
+    const std::string said = message.rfind(TERMINAL_PREFIX, 0) == 0 ? message.substr(sizeof TERMINAL_PREFIX - 1) : message;
+    std::string shown = detail;
+    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+    showFailureWindow(*shownOn, shown.empty() ? said : said + DETAIL_HEADING + shown);
 }
 
 // The title is for a window; a terminal gets only the text.

@@ -66,13 +66,23 @@ SUMMARY=()
 # stays empty.
 expect() {
     local name=$1 code=$2 pattern=$3; shift 3
-    local environment=() args=() started ended status first
+    local environment=() args=() word server="" started ended status first runner box
     while [ $# -gt 0 ] && [ "$1" != -- ]; do environment+=("$1"); shift; done
     [ $# -eq 0 ] || { shift; args=("$@"); }
-    rm -f record out err core core.*
+    for word in "${environment[@]}"; do [[ $word != DISPLAY=* ]] || server=${word#DISPLAY=}; done
+    rm -f record out err core core.* failure*.png
     started=$(date +%s%N)
     timeout "$run_timeout" env -u DISPLAY "${PRELOAD_ENV[@]}" "${environment[@]}" \
-        "$exit_status" record "$plimo" "${args[@]}" >out 2>err </dev/null || true
+        "$exit_status" record "$plimo" "${args[@]}" >out 2>err </dev/null &
+    runner=$!
+    if [ -n "${in_window:-}" ]; then
+        wait_until "$run_timeout" failure_shown_or_ended "$server" || true
+        box=$(DISPLAY=$server windows_titled "$FAILURE_TITLE" | head -n1)
+        [ -n "$box" ] || { wait "$runner" || true; fail "$name: no window told why; stderr: $(cat err)"; }
+        read_failure_window "$name" "$server" "$box"
+        DISPLAY=$server xdotool windowfocus --sync "$box" key Return
+    fi
+    wait "$runner" || true
     status=$(sed -n 2p record)
     ended=$(sed -n 's/^ended //p' record)
     first=$(head -n1 err)
@@ -96,7 +106,11 @@ expect() {
             [ "$(wc -l <err)" -ge 2 ] || fail "$name: no detail after the first line"
         fi
     fi
-    SUMMARY+=("$(printf '%-28s exit %d  %5d ms  %s' "$name" "$code" $(((ended - started) / 1000000)) "$first")")
+    if [ -n "${in_window:-}" ]; then
+        SUMMARY+=("$(printf '%-28s exit %d  window, closed with Enter  %s' "$name" "$code" "$first")")
+    else
+        SUMMARY+=("$(printf '%-28s exit %d  %5d ms  %s' "$name" "$code" $(((ended - started) / 1000000)) "$first")")
+    fi
     step "$name: ok"
 }
 
@@ -105,25 +119,64 @@ expect() {
 # English line of its own.
 expect_alone() { alone=1 expect "$@"; }
 
+# As expect, for a failure after the display was opened: the same message
+# shows in a window of its own, as a start from the desktop's menu has no
+# terminal. Its text is read (read_failure_window), then it is closed with
+# Enter, as a user would, and the program must end with CODE.
+expect_in_window() { in_window=1 expect "$@"; }
+
+# The title of that window (FAILURE_TITLE in platform/Platform.h).
+FAILURE_TITLE='^Plimo: nie można uruchomić programu$'
+
+# The failure's window is shown on SERVER, or the program has ended.
+failure_shown_or_ended() { [ -n "$(DISPLAY=$1 windows_titled "$FAILURE_TITLE")" ] || ended; }
+
+# Takes the picture of window WIN on SERVER (failure-NAME.png) and, where
+# tesseract reads Polish, reads its text: every word of the message that
+# standard error begins with (the window shows it without "plimo: ") is
+# there (nine in ten, for OCR's sake), and the heading of the technical detail.
+read_failure_window() {
+    local name=$1 server=$2 win=$3 picture read word words=0 missing=()
+    picture="failure-${name//[^a-zA-Z0-9]/_}.png"
+    wait_until 10 test -s err || true
+    # ImageMagick's import, as the screen probe reads only true-colour screens (not the 8-bit one).
+    DISPLAY=$server import -window "$win" "$picture"
+    command -v tesseract >/dev/null && tesseract --list-langs 2>/dev/null | grep -qx pol || return 0
+    # Three times larger, the toolkit's 9-point text reads reliably.
+    convert "$picture" -resize 300% -colorspace Gray "big-$picture"
+    read=$(tesseract "big-$picture" - -l pol 2>/dev/null | tr -s ' \n' '  ')
+    # Words of letters only: OCR misreads digits and signs (libgl1, LIBGL_*),
+    # and now and then a letter of a small font ("odrzucił" as "odrzuci"):
+    # nine words in ten must be read.
+    for word in $(head -n1 err | sed 's/^plimo: //; s/[.,;:()„”]//g'); do
+        [[ $word =~ ^[A-Za-ząćęłńóśźżĄĆĘŁŃÓŚŹŻ]{4,}$ ]] || continue
+        words=$((words + 1))
+        [[ $read == *"$word"* ]] || missing+=("$word")
+    done
+    [ "${#missing[@]}" -le $((words / 10)) ] && [[ $read == *"techniczne"* ]] \
+        || fail "$name: the window does not read as the message: missing ${missing[*]:-the heading of the detail}; read: $read"
+    [ ${#missing[@]} -eq 0 ] || echo "$name: the window's text read, but for: ${missing[*]}"
+}
+
 expect "no DISPLAY" 1 "brak ekranu X \(zmienna DISPLAY"
 expect "empty DISPLAY" 1 "brak ekranu X \(zmienna DISPLAY" DISPLAY=
 expect "unreachable DISPLAY" 1 "nie można połączyć się z ekranem X „$nowhere”" DISPLAY="$nowhere"
 expect "unreachable -display" 1 "nie można połączyć się z ekranem X „$nowhere”" DISPLAY="$good" -- -display "$nowhere"
-expect "no GLX" 2 "„$no_glx” nie obsługuje OpenGL \(brak rozszerzenia GLX\)" DISPLAY="$no_glx"
-expect "8-bit screen" 2 "„$eight_bit” ma za mało kolorów dla OpenGL" DISPLAY="$eight_bit"
-expect "only single-buffered visuals" 2 "nie ma trybu OpenGL z podwójnym buforem" \
+expect_in_window "no GLX" 2 "„$no_glx” nie obsługuje OpenGL \(brak rozszerzenia GLX\)" DISPLAY="$no_glx"
+expect_in_window "8-bit screen" 2 "„$eight_bit” ma za mało kolorów dla OpenGL" DISPLAY="$eight_bit"
+expect_in_window "only single-buffered visuals" 2 "nie ma trybu OpenGL z podwójnym buforem" \
     DISPLAY="$good" LD_PRELOAD="$shim" PLIMO_GLX_SHIM=single-buffer
-expect "GL driver not found" 2 "nie można utworzyć kontekstu OpenGL na ekranie X „$good”" \
+expect_in_window "GL driver not found" 2 "nie można utworzyć kontekstu OpenGL na ekranie X „$good”" \
     DISPLAY="$good" LIBGL_DRIVERS_PATH=/nonexistent
-expect "indirect GL refused" 2 "nie można utworzyć kontekstu OpenGL na ekranie X „$good”" \
+expect_in_window "indirect GL refused" 2 "nie można utworzyć kontekstu OpenGL na ekranie X „$good”" \
     DISPLAY="$good" LIBGL_ALWAYS_INDIRECT=1
-expect "GL window refused later" 2 "nie można utworzyć kontekstu OpenGL na ekranie X „$good”" \
+expect_in_window "GL window refused later" 2 "nie można utworzyć kontekstu OpenGL na ekranie X „$good”" \
     DISPLAY="$good" LD_PRELOAD="$shim" PLIMO_GLX_SHIM=refuse-second
 grep -q "FXWindowException: unable to create GL window" err || fail "the toolkit's exception is not shown: $(cat err)"
 # Mesa's indirect GLX reads one byte past a 1-byte string of its own in
 # glXMakeCurrent (libGLX_mesa): the sanitizer build lets its string functions be.
 mesa_overread=replace_str=0:intercept_strlen=0:intercept_strchr=0:intercept_strndup=0
-expect "indirect GL draws nothing" 2 "nie można rysować kontekstem OpenGL na ekranie X „$indirect”" \
+expect_in_window "indirect GL draws nothing" 2 "nie można rysować kontekstem OpenGL na ekranie X „$indirect”" \
     DISPLAY="$indirect" LIBGL_ALWAYS_INDIRECT=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}$mesa_overread"
 grep -q "check picture did not come back" err || fail "the check picture is not named: $(cat err)"
 expect_alone "-display without a value" 1 "po opcji -display brakuje wartości" DISPLAY="$good" -- -display
