@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// The window systems, for texts written for one of them.
@@ -68,6 +69,46 @@ StartCheck openDisplay(FXApp& application, const std::string& shownName);
 /// visual of at least MIN_COLOUR_BITS, a context made current on a hidden
 /// window, and a known picture drawn there read back as drawn.
 StartCheck checkOpenGL(FXApp& application);
+
+// ---- The toolkit's settings files ----
+
+/// Why a settings file the toolkit would read was left out.
+enum class SettingsFileFault {
+    FIFO,        ///< a named pipe: reading waits for a writer for ever
+    DEVICE,      ///< a device (a link to /dev/zero never ends)
+    DIRECTORY,   ///< a folder where the file should be
+    NOT_A_FILE,  ///< a socket or another thing that is no regular file
+    TOO_LARGE,   ///< more than MAX_SETTINGS_FILE_BYTES
+    UNREADABLE,  ///< changed since it was looked at, or no private copy could be made
+};
+
+/// Most bytes a settings file may have. The toolkit's are a few hundred
+/// bytes, a lavish one some kilobytes; a megabyte is something else under
+/// that name (a log, a disk image), which the toolkit would take seconds and
+/// its size in memory to parse, line by line.
+constexpr long long MAX_SETTINGS_FILE_BYTES = 1 << 20;
+
+/// A settings file left out: where, why, and its size in bytes (for TOO_LARGE).
+struct SkippedSettingsFile {
+    std::string path;
+    SettingsFileFault fault;
+    long long bytes;
+};
+
+/// What initToolkit left out, and the copies the toolkit read instead of
+/// the files (copy, file): its own lines about them name the copies.
+struct SettingsReading {
+    std::vector<SkippedSettingsFile> skipped;
+    std::vector<std::pair<std::string, std::string>> shownAs;
+};
+
+/// The toolkit's init (its options, then its settings files), except that a
+/// settings file that is not a regular file of at most
+/// MAX_SETTINGS_FILE_BYTES is never opened for reading as the toolkit would
+/// open it: it is skipped, and the toolkit reads the others as it would have.
+/// No file is changed. On Windows, whose toolkit keeps its settings in the
+/// system registry, the toolkit's init alone.
+SettingsReading initToolkit(FXApp& application, int& argc, char* argv[]);
 
 // ---- Losing the display ----
 

@@ -99,6 +99,8 @@ const char* const SETTINGS_READER_COMPLAINTS[] = {
     "settings entry should follow a section.",
     "expected '=' to follow key.",
 };
+/// A megabyte, as the lines about settings files count them.
+constexpr long long BYTES_PER_MEGABYTE = 1 << 20;
 /// The settings reader's line numbers named in one Polish line, at most.
 constexpr size_t MOST_LINE_NUMBERS_SHOWN = 5;
 
@@ -245,6 +247,42 @@ bool settingsComplaint(const std::string& line, std::string& file, std::string& 
         return true;
     }
     return false;
+}
+
+// TEXT with each copy's path replaced by its file's, longest first.
+std::string withPathsReplaced(std::string text, std::vector<std::pair<std::string, std::string>> paths) {
+    std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    for (const auto& [copy, file] : paths)
+        for (size_t at = text.find(copy); at != std::string::npos; at = text.find(copy, at + file.size()))
+            text.replace(at, copy.size(), file);
+    return text;
+}
+
+// A size in bytes as megabytes with one decimal, the Polish way: "2,5".
+std::string megabytes(long long bytes) {
+    const long long tenths = (bytes * 10 + BYTES_PER_MEGABYTE / 2) / BYTES_PER_MEGABYTE;
+    return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
+}
+
+/// One line per settings file left out: where and why, in Polish.
+std::string skippedSettingsLines(const std::vector<SkippedSettingsFile>& skipped) {
+    std::string lines;
+    for (const SkippedSettingsFile& file : skipped) {
+        std::string why;
+        switch (file.fault) {
+        case SettingsFileFault::FIFO: why = "to kolejka FIFO, nie zwykły plik"; break;
+        case SettingsFileFault::DEVICE: why = "to urządzenie, nie zwykły plik"; break;
+        case SettingsFileFault::DIRECTORY: why = "to katalog, nie plik"; break;
+        case SettingsFileFault::NOT_A_FILE: why = "to nie zwykły plik"; break;
+        case SettingsFileFault::TOO_LARGE:
+            why = "ma " + megabytes(file.bytes) + " MB, a plik ustawień może mieć najwyżej " +
+                  std::to_string(MAX_SETTINGS_FILE_BYTES / BYTES_PER_MEGABYTE) + " MB";
+            break;
+        case SettingsFileFault::UNREADABLE: why = "nie dało się go bezpiecznie odczytać"; break;
+        }
+        lines += "plimo: pominięto plik ustawień „" + file.path + "”: " + why + ".\n";
+    }
+    return lines;
 }
 
 /// The application whose display is open, for the failure's window; null before.
@@ -433,7 +471,7 @@ int startToolkit(FXApp& application, int& argc, char* argv[]) {
     std::string libraries;
     {
         DiagnosticCapture capture;
-        application.init(argc, argv, false);  // reads the toolkit's settings, which it may complain of in English
+        const SettingsReading settings = initToolkit(application, argc, argv);  // may complain in English
         if (displayMustBeNamed() && named.empty()) {
             check = {StartProblem::NO_DISPLAY, "DISPLAY is not set and no -display was given"};
         } else {
@@ -446,7 +484,8 @@ int startToolkit(FXApp& application, int& argc, char* argv[]) {
                 check = checkOpenGL(application);
             }
         }
-        libraries = withSettingsLinesInPolish(capture.finish());
+        libraries = skippedSettingsLines(settings.skipped) +
+                    withSettingsLinesInPolish(withPathsReplaced(capture.finish(), settings.shownAs));
     }
     if (check.problem != StartProblem::NONE) return fail(check, libraries);
     std::fputs(libraries.c_str(), stderr);  // warnings of a good start still show

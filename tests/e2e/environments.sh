@@ -308,6 +308,44 @@ for font in "Sans,-5" "Sans,0" "Sans,99999" "Sans,2000"; do
 done
 expect_window "10,000-character normalfont" "$good" "^plimo: pominięto nieczytelne wiersze pliku ustawień „.*/\.foxrc/Desktop” \(nr 3, 4, 5, 6, 7\)" \
     HOME="$(settings_home "$(printf 'a%.0s' {1..10000})")"
+# A HOME whose settings file FILE (under .foxrc) is made by COMMAND... run on
+# its path ("{}"); the others absent.
+odd_settings_home() {
+    local file=$1 home word command=(); shift
+    home=$(mktemp -d -p "$E2E_TMP" home.XXXX)
+    mkdir -p "$home/.foxrc/Plimo Fox"
+    for word in "$@"; do command+=("${word//\{\}/$home/.foxrc/$file}"); done
+    "${command[@]}"
+    echo "$home"
+}
+
+# Settings files that never end or are no files: skipped with one line that
+# names them, never opened as the toolkit would open them (a FIFO would wait
+# for a writer for ever, /dev/zero would never end), never changed; the
+# files beside them still read (the font note comes from Desktop).
+skipped="^plimo: pominięto plik ustawień „.*/\.foxrc/"
+expect_window "Desktop a FIFO" "$good" "$skipped"'Desktop”: to kolejka FIFO, nie zwykły plik\.$' \
+    HOME="$(odd_settings_home Desktop mkfifo {})"
+expect_window "own settings a FIFO" "$good" "$skipped"'Plimo Fox/Plimo”: to kolejka FIFO, nie zwykły plik\.$' \
+    HOME="$(odd_settings_home "Plimo Fox/Plimo" mkfifo {})"
+home=$(odd_settings_home "Plimo Fox/Plimo" mkfifo {})
+printf '[SETTINGS]\nnormalfont = Sans,-5\n' >"$home/.foxrc/Desktop"
+expect_window "FIFO beside a Desktop" "$good" "$skipped"'Plimo Fox/Plimo”: to kolejka FIFO' HOME="$home"
+grep -q "^plimo: rozmiar czcionki „Sans” -0,5 pkt" err || fail "FIFO beside a Desktop: the Desktop was not read: $(cat err)"
+expect_window "Desktop a link to /dev/zero" "$good" "$skipped"'Desktop”: to urządzenie, nie zwykły plik\.$' \
+    HOME="$(odd_settings_home Desktop ln -s /dev/zero {})"
+expect_window "own settings /dev/urandom" "$good" "$skipped"'Plimo Fox/Plimo”: to urządzenie' \
+    HOME="$(odd_settings_home "Plimo Fox/Plimo" ln -s /dev/urandom {})"
+expect_window "Desktop a folder" "$good" "$skipped"'Desktop”: to katalog, nie plik\.$' \
+    HOME="$(odd_settings_home Desktop mkdir {})"
+expect_window "Desktop of 3 MB" "$good" "$skipped"'Desktop”: ma 3,0 MB, a plik ustawień może mieć najwyżej 1 MB\.$' \
+    HOME="$(odd_settings_home Desktop truncate -s 3M {})"
+# The system-wide folder the toolkit reads (FOXDIR names it in place of /etc/foxrc).
+system=$(mktemp -d -p "$E2E_TMP" foxdir.XXXX)
+mkfifo "$system/Desktop"
+expect_window "system-wide Desktop a FIFO" "$good" "^plimo: pominięto plik ustawień „$system/Desktop”: to kolejka FIFO" \
+    FOXDIR="$system" HOME="$(odd_settings_home Desktop true)"
+[ -p "$system/Desktop" ] || fail "the system-wide FIFO was changed"
 expect_stopped "SIGTERM in the OpenGL check" check TERM 143
 expect_stopped "SIGINT in the font choice" font INT 130
 expect_stopped "SIGHUP in window creation" window HUP 129
