@@ -39,6 +39,7 @@ enum class StartProblem {
     GL_CONTEXT,           ///< no OpenGL context: the driver did not load or was refused
     GL_CANNOT_DRAW,       ///< the context cannot be made current, or what it draws does not come back
     WINDOW_REFUSED,       ///< the window system refused a window or resource
+    NO_FONT,              ///< no font can be made: the system offers none the toolkit can draw with
     DISPLAY_LOST,         ///< the connection to the display broke while running
 };
 
@@ -238,6 +239,16 @@ extern const char FITTING_NORMAL_FONT[];
 /// The faces tried for the normal font after the user's own, in order. Each
 /// carries every Polish letter; sizes are where the panel's texts measured whole.
 const std::vector<FontCandidate>& normalFontCandidates();
+
+/// What to do where no face of the system can draw the panel, one Polish
+/// sentence: on X, which Debian package has FITTING_NORMAL_FONT.
+extern const char FITTING_FONT_REMEDY[];
+
+/// Installed faces (family names) that have every one of `letters`,
+/// nearest to the toolkit default's face first, at most `most` of them: on X
+/// as fontconfig tells each face's character set; none on Windows, whose
+/// listed faces every Windows has.
+std::vector<std::string> facesWithLetters(const std::vector<FXwchar>& letters, size_t most);
 
 /// Stands for the toolkit's default normal font where the user replaced it
 /// with their own: on X the default itself, on Windows (where the default is

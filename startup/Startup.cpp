@@ -178,6 +178,9 @@ std::string x11Message(const StartCheck& check, const std::string& display) {
     case StartProblem::WINDOW_REFUSED:
         return "plimo: " + screen + " odmówił utworzenia okna programu. Zamknij inne programy "
                "albo uruchom sesję graficzną ponownie.";
+    case StartProblem::NO_FONT:
+        return "plimo: nie można wczytać żadnej czcionki: w systemie nie ma takiej, którą program mógłby "
+               "narysować teksty. Zainstaluj pakiet fonts-liberation2 i uruchom program ponownie.";
     case StartProblem::DISPLAY_LOST:
         return "plimo: połączenie z ekranem X „" + display + "” zostało zerwane (serwer X zakończył pracę "
                "albo zamknął połączenie). Uruchom program ponownie w działającej sesji graficznej.";
@@ -212,6 +215,9 @@ std::string windowsMessage(const StartCheck& check) {
                "głębię kolorów 32 bity i uruchom program ponownie.";
     case StartProblem::NO_GLX:
         return "W systemie brak OpenGL, którym Plimo rysuje fale. " + driver;
+    case StartProblem::NO_FONT:
+        return "Plimo nie może wczytać żadnej czcionki, którą narysowałby swoje teksty. Zainstaluj czcionkę Arial "
+               "i uruchom program ponownie.";
     case StartProblem::NO_GL_VISUAL:
         return "Sterownik karty graficznej nie daje trybu OpenGL, którego Plimo potrzebuje do rysowania fal "
                "(podwójne buforowanie, co najmniej 15 bitów koloru). " + driver;
@@ -440,6 +446,7 @@ int problemExitCode(StartProblem problem) {
     case StartProblem::NO_DISPLAY:
     case StartProblem::DISPLAY_UNREACHABLE:
     case StartProblem::BAD_SCREEN_NUMBER:
+    case StartProblem::NO_FONT:
     case StartProblem::WINDOW_REFUSED:
     case StartProblem::DISPLAY_LOST: return EXIT_NO_DISPLAY;
     }
@@ -508,3 +515,5 @@ int createAndRun(FXApp& application) {
         return fail({StartProblem::WINDOW_REFUSED, std::string("FXException: ") + failure.what()}, "");
     }
 }
+
+int failStart(const StartCheck& check) { return fail(check, ""); }

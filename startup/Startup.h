@@ -18,6 +18,7 @@
 constexpr int EXIT_BAD_OPTION = 1;  ///< a toolkit option without its value, or with a value it refuses or cannot hold
 constexpr int EXIT_NO_DISPLAY = 1;  ///< no X display, its name gives no screen, it cannot be reached, it refused a window, or it went away
 constexpr int EXIT_NO_OPENGL = 2;   ///< the display offers no OpenGL the program can draw with
+constexpr int EXIT_NO_FONT = 1;     ///< no font can be made: the system has none the toolkit draws with
 
 /// The options the program answers without a display.
 enum class InfoOption { NONE, HELP, VERSION };
@@ -74,6 +75,11 @@ bool answerInfoOption(int argc, char* argv[]);
 /// display ends the program promptly too. Returns 0, or the exit code after
 /// telling what is wrong (showStartFailure).
 int startToolkit(FXApp& application, int& argc, char* argv[]);
+
+/// Tells `check`'s problem as a start that cannot run does (stderr, and the
+/// window where the display is open and can show it), after startToolkit
+/// succeeded; returns its exit code.
+int failStart(const StartCheck& check);
 
 /// Creates the windows and runs the event loop, which a stop signal then ends
 /// the normal way. Returns the loop's exit code, or the code of a toolkit

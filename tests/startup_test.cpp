@@ -19,6 +19,7 @@ const StartProblem EVERY_PROBLEM[] = {
     StartProblem::BAD_SCREEN_NUMBER,
     StartProblem::SCREEN_TOO_SHALLOW, StartProblem::NO_GLX,        StartProblem::NO_GL_VISUAL,
     StartProblem::GL_CONTEXT,     StartProblem::GL_CANNOT_DRAW,     StartProblem::WINDOW_REFUSED,
+    StartProblem::NO_FONT,
     StartProblem::DISPLAY_LOST,
 };
 
@@ -219,6 +220,7 @@ TEST(StartupMessages, TheyNameWhatIsWrongAndWhatToDo) {
         {{StartProblem::GL_CONTEXT, ""}, W, {"sterownik karty graficznej", "kontekstu OpenGL"}},
         {{StartProblem::GL_CANNOT_DRAW, ""}, W, {"sterownik karty graficznej", "nie rysuje"}},
         {{StartProblem::WINDOW_REFUSED, ""}, W, {"Windows", "okna"}},
+        {{StartProblem::NO_FONT, ""}, X, {"żadnej czcionki", "fonts-liberation2"}},
     };
     for (const auto& each : cases) {
         const std::string message = problemMessage(each.check, ":9", each.system);
@@ -240,6 +242,7 @@ TEST(StartupMessages, ExitCodesOneForOptionsAndDisplayTwoForOpenGL) {
         {StartProblem::DISPLAY_UNREACHABLE, 1},
         {StartProblem::BAD_SCREEN_NUMBER, 1},
         {StartProblem::WINDOW_REFUSED, 1},
+        {StartProblem::NO_FONT, 1},
         {StartProblem::DISPLAY_LOST, 1},
         {StartProblem::SCREEN_TOO_SHALLOW, 2},
         {StartProblem::NO_GLX, 2},

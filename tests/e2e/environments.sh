@@ -346,6 +346,37 @@ mkfifo "$system/Desktop"
 expect_window "system-wide Desktop a FIFO" "$good" "^plimo: pominięto plik ustawień „$system/Desktop”: to kolejka FIFO" \
     FOXDIR="$system" HOME="$(odd_settings_home Desktop true)"
 [ -p "$system/Desktop" ] || fail "the system-wide FIFO was changed"
+# A fontconfig set-up (its file, for FONTCONFIG_FILE) that finds only the
+# font files FILE...: none, or a face without Polish letters. The system's
+# rules (the aliases such as Sans) are kept.
+fonts_only() {
+    local folder file
+    folder=$(mktemp -d -p "$E2E_TMP" fonts.XXXX)
+    mkdir "$folder/fonts"
+    for file in "$@"; do ln -s "$file" "$folder/fonts/"; done
+    printf '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir><include ignore_missing="yes">/etc/fonts/conf.d</include></fontconfig>\n' \
+        "$folder/fonts" "$folder/cache" >"$folder/fonts.conf"
+    echo "$folder/fonts.conf"
+}
+
+# No font at all: said as that, with the package to install, in Polish alone
+# (the toolkit's "unable to create font" used to follow a refused window's
+# line); no window, as nothing could be written in it.
+expect_alone "no font at all" 1 "nie można wczytać żadnej czcionki.*fonts-liberation2" \
+    DISPLAY="$good" FONTCONFIG_FILE="$(fonts_only)"
+# Faces without Polish letters: the panel in the one there is, and a line that says so.
+expect_window "only a face without Polish letters" "$good" \
+    "^plimo: żadna czcionka w systemie nie ma wszystkich liter panelu.*fonts-liberation2\.$" \
+    FONTCONFIG_FILE="$(fonts_only /usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf)"
+# A screenres no screen has: left out with a line, the start going on.
+for resolution in -1 4294967295 0 100000; do
+    home=$(mktemp -d -p "$E2E_TMP" home.XXXX)
+    mkdir "$home/.foxrc"
+    printf '[SETTINGS]\nscreenres = %s\n' "$resolution" >"$home/.foxrc/Desktop"
+    expect_window "screenres = $resolution" "$good" \
+        "^plimo: rozdzielczość ekranu „$resolution” w ustawieniach \(screenres\) nie nadaje się.*użyto 100 dpi\.$" \
+        HOME="$home"
+done
 expect_stopped "SIGTERM in the OpenGL check" check TERM 143
 expect_stopped "SIGINT in the font choice" font INT 130
 expect_stopped "SIGHUP in window creation" window HUP 129
