@@ -329,9 +329,12 @@ expect_window "Desktop a FIFO" "$good" "$skipped"'Desktop”: to kolejka FIFO, n
 expect_window "own settings a FIFO" "$good" "$skipped"'Plimo Fox/Plimo”: to kolejka FIFO, nie zwykły plik\.$' \
     HOME="$(odd_settings_home "Plimo Fox/Plimo" mkfifo {})"
 home=$(odd_settings_home "Plimo Fox/Plimo" mkfifo {})
-printf '[SETTINGS]\nnormalfont = Sans,-5\n' >"$home/.foxrc/Desktop"
+printf '[SETTINGS]\nnormalfont = Sans,-5\nno value\n' >"$home/.foxrc/Desktop"
 expect_window "FIFO beside a Desktop" "$good" "$skipped"'Plimo Fox/Plimo”: to kolejka FIFO' HOME="$home"
 grep -q "^plimo: rozmiar czcionki „Sans” -0,5 pkt" err || fail "FIFO beside a Desktop: the Desktop was not read: $(cat err)"
+# The toolkit read a copy of it: its complaint still names the file itself.
+grep -qF "plimo: pominięto nieczytelny wiersz pliku ustawień „$home/.foxrc/Desktop” (nr 3)." err \
+    || fail "FIFO beside a Desktop: the Desktop's bad line is not named with its own path: $(cat err)"
 expect_window "Desktop a link to /dev/zero" "$good" "$skipped"'Desktop”: to urządzenie, nie zwykły plik\.$' \
     HOME="$(odd_settings_home Desktop ln -s /dev/zero {})"
 expect_window "own settings /dev/urandom" "$good" "$skipped"'Plimo Fox/Plimo”: to urządzenie' \
