@@ -12,10 +12,14 @@ struct Sides {
     FXint before, after;
 };
 
-// A frame the screen could not even show is a window manager's mistake; it
-// is summed wide, as a liar's sides may each be near the largest int.
-Sides believed(FXint before, FXint after, FXint screenLength) {
-    const bool fits = static_cast<long long>(before) + after < screenLength;
+// A frame that would leave the window less than its least size `keep` on
+// the screen is a window manager's mistake (a claimed title bar of 760 on a
+// 768-high screen left 8 pixels). On a screen smaller than the least size the
+// window is cut anyway, and only a frame the screen could not even show is
+// one. Summed wide, as a liar's sides may each be near the largest int.
+Sides believed(FXint before, FXint after, FXint screenLength, FXint keep) {
+    const long long frame = static_cast<long long>(before) + after;
+    const bool fits = screenLength >= keep ? frame <= screenLength - keep : frame < screenLength;
     return fits ? Sides{before, after} : Sides{0, 0};
 }
 
@@ -50,8 +54,8 @@ WorkArea onScreen(const WorkArea& area, const WorkArea& screen) {
 
 WindowBox placeWindow(const WorkArea& screen, const WorkArea& area, const FrameExtents& frame, FXint width,
                       FXint height, FXint minWidth, FXint minHeight) {
-    const Sides across = believed(frame.left, frame.right, screen.width);
-    const Sides down = believed(frame.top, frame.bottom, screen.height);
+    const Sides across = believed(frame.left, frame.right, screen.width, FXMIN(minWidth, width));
+    const Sides down = believed(frame.top, frame.bottom, screen.height, FXMIN(minHeight, height));
     // A work area too small for the framed window at its least size (a
     // panel's stale or mistaken numbers) says nothing useful: the screen does.
     WorkArea room = onScreen(area, screen);

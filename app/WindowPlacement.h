@@ -15,9 +15,10 @@ struct WindowBox {
 /// not below `minWidth` x `minHeight` while the screen holds that much. The
 /// screen's bounds win over what the window manager says: a work area that
 /// cannot hold the framed window at that least size is not believed (the
-/// whole screen is used), nor a frame that alone is as wide or as tall as the
-/// screen (no frame, along that side), and the framed window, its title bar
-/// first, always lies wholly on the screen.
+/// whole screen is used), nor a frame that would leave the window less than
+/// that least size on the screen (no frame, along that side; on a screen
+/// smaller than the least size, a frame as wide or as tall as the screen),
+/// and the framed window, its title bar first, always lies wholly on the screen.
 WindowBox placeWindow(const WorkArea& screen, const WorkArea& area, const FrameExtents& frame, FXint width,
                       FXint height, FXint minWidth, FXint minHeight);
 

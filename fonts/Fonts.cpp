@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,10 @@ constexpr long LARGEST_SIZE = 720;
 /// settings line gone wrong) is cut short.
 constexpr FXint LONGEST_NAME_SHOWN = 40;
 
+/// Faces with every letter that fontconfig is asked for, at most, beyond
+/// the listed ones: each costs up to ten measurements.
+constexpr size_t MOST_FACES_SEARCHED = 4;
+
 /// Every Polish letter: Ą Ć Ę Ł Ń Ó Ś Ź Ż in both cases.
 const FXwchar POLISH_LETTERS[] = {0x104, 0x105, 0x106, 0x107, 0x118, 0x119, 0x141, 0x142, 0x143,
                                   0x144, 0x0D3, 0x0F3, 0x15A, 0x15B, 0x179, 0x17A, 0x17B, 0x17C};
@@ -31,6 +38,13 @@ const FXwchar POLISH_LETTERS[] = {0x104, 0x105, 0x106, 0x107, 0x118, 0x119, 0x14
 // The registry entry where the toolkit keeps a user's own normal font.
 const char SETTINGS_SECTION[] = "SETTINGS";
 const char NORMAL_FONT_KEY[] = "normalfont";
+/// The toolkit's resolution for fonts, in dots per inch, and its setting.
+const char SCREENRES_KEY[] = "screenres";
+constexpr FXuint TOOLKIT_SCREENRES = 100;
+/// The resolutions a screen can have, with room: two thirds of the coarsest
+/// monitors' 72 dpi, and over half as much again as the densest laptops' 300.
+constexpr FXuint SMALLEST_SCREENRES = 48;
+constexpr FXuint LARGEST_SCREENRES = 480;
 
 // Whether the face of a font description is installed (or a name the matcher
 // resolves to one). Asked by name, because the matcher would quietly
@@ -82,14 +96,29 @@ FXString withSize(const FXString& font, long size) {
            (next < 0 ? FXString() : font.right(font.length() - next));
 }
 
-/// One font tried: drawn with every Polish letter and measured.
+/// One font tried: created, drawn with every letter the panel shows, measured.
 struct Trial {
-    bool usable = false;   ///< created, and has every Polish letter
+    bool created = false;  ///< the font matcher gave a face at all
+    bool usable = false;   ///< created, and has every letter the panel shows
     FXString face;         ///< the face drawn
     PanelFit fit;
     bool fits() const { return usable && fit.fits(); }
 };
 
+/// The letters the panel's texts showed in the last measurement that named
+/// them; until then, every Polish letter.
+std::vector<FXwchar> lettersShown(std::begin(POLISH_LETTERS), std::end(POLISH_LETTERS));
+
+// Whether FONT (created) has every one of LETTERS; Xft asks fontconfig for
+// the face's character set.
+bool hasEvery(const FXFont& font, const std::vector<FXwchar>& letters) {
+    for (FXwchar letter : letters)
+        if (!font.hasChar(letter)) return false;
+    return true;
+}
+
+// Measured only with the Polish letters there: a face without them is passed
+// over whatever its widths; then every letter the measurement saw.
 Trial tryFont(FXApp& app, const FXString& description, const PanelMeasure& measure) {
     Trial trial;
     const std::unique_ptr<FXFont> font = newTextFont(app, description);  // measured as the normal font will be
@@ -98,10 +127,13 @@ Trial tryFont(FXApp& app, const FXString& description, const PanelMeasure& measu
     } catch (const FXFontException&) {
         return trial;
     }
+    trial.created = true;
     trial.face = drawnFace(*font);
-    trial.usable = true;
-    for (FXwchar letter : POLISH_LETTERS) trial.usable = trial.usable && font->hasChar(letter);
-    if (trial.usable) trial.fit = measure(app, *font);
+    trial.usable = hasEvery(*font, std::vector<FXwchar>(std::begin(POLISH_LETTERS), std::end(POLISH_LETTERS)));
+    if (!trial.usable) return trial;
+    trial.fit = measure(app, *font);
+    if (!trial.fit.letters.empty()) lettersShown = trial.fit.letters;
+    trial.usable = hasEvery(*font, trial.fit.letters);
     return trial;
 }
 
@@ -152,7 +184,10 @@ bool largestFitting(FXApp& app, const FXString& font, long size, const PanelMeas
 }
 
 // The candidates after the user's own: the listed faces at their sizes, then
-// the toolkit default's face at the largest size that fits (or its smallest).
+// the toolkit default's face at the largest size that fits, then the faces
+// this system has with every letter, nearest to the default's first. Where
+// none fits, the default's face all the same, and a note that says why and
+// which package has the face the panel was laid out for.
 FontChoice chooseFromCandidates(FXApp& app, const FXString& toolkitDefault, const PanelMeasure& measure) {
     for (const FontCandidate& candidate : normalFontCandidates()) {
         if (!faceInstalled(FXString(candidate.font).before(','))) continue;
@@ -160,10 +195,29 @@ FontChoice chooseFromCandidates(FXApp& app, const FXString& toolkitDefault, cons
         if (trial.fits()) return chosen(candidate.font, trial);
     }
     FontChoice choice;
-    if (largestFitting(app, toolkitDefault, givenSize(toolkitDefault), measure, choice)) return choice;
-    // Nothing fits even the smallest size (a huge screenres): the smallest it is.
+    const long size = givenSize(toolkitDefault);
+    if (largestFitting(app, toolkitDefault, size, measure, choice)) return choice;
+    for (const std::string& face : facesWithLetters(lettersShown, MOST_FACES_SEARCHED))
+        if (largestFitting(app, FXString(face.c_str()) + "," + FXStringVal(static_cast<FXint>(size)), size, measure, choice))
+            return choice;
+    const Trial given = tryFont(app, toolkitDefault, measure);
+    if (!given.created) {
+        choice.drawable = false;
+        return choice;
+    }
+    if (!given.usable) {
+        // Its letters missing, at least at a size that can be read.
+        choice = chosen(toolkitDefault, given);
+        choice.note = FXString("plimo: żadna czcionka w systemie nie ma wszystkich liter panelu programu (także "
+                               "polskich), więc niektórych nie widać. ") + FITTING_FONT_REMEDY;
+        return choice;
+    }
+    // Nothing fits even the smallest size (a bitmap face, a huge screenres): the smallest it is.
     const FXString smallest = withSize(toolkitDefault, SMALLEST_SIZE);
-    return chosen(smallest, tryFont(app, smallest, measure));
+    choice = chosen(smallest, tryFont(app, smallest, measure));
+    choice.note = FXString("plimo: teksty panelu programu nie mieszczą się w żadnej czcionce systemu w żadnym "
+                           "rozmiarze, więc część jest ucięta. ") + FITTING_FONT_REMEDY;
+    return choice;
 }
 
 // "Liberation Sans 7,5 pkt", as the note names a font: by the face drawn,
@@ -202,13 +256,39 @@ FontChoice chooseNormalFont(FXApp& app, const PanelMeasure& measure) {
         why = "czcionka " + userName + " nie ma polskich liter albo nie mieści się w panelu programu w żadnym rozmiarze";
     }
     choice = chooseFromCandidates(app, toolkitDefault, measure);
+    if (!choice.drawable) return choice;
+    const FXString fallback = choice.note;
     choice.note = "plimo: " + why + "; użyto czcionki " + named(choice) + ".";
+    if (!fallback.empty()) choice.note += "\n" + fallback;
     return choice;
+}
+
+// The toolkit reads `screenres` as an unsigned number ("-1" is 4294967295)
+// and scales every font by it: a value no screen has leaves no font that can
+// be made, or none the panel can use. Such a value counts as none given; the
+// settings file keeps it (the registry is left unmodified, so nothing is
+// written back).
+FXString droppedScreenResolution(FXApp& app) {
+    const FXchar* written = app.reg().readStringEntry(SETTINGS_SECTION, SCREENRES_KEY, nullptr);
+    if (!written) return "";
+    const FXuint read = app.reg().readUnsignedEntry(SETTINGS_SECTION, SCREENRES_KEY, TOOLKIT_SCREENRES);
+    if (read >= SMALLEST_SCREENRES && read <= LARGEST_SCREENRES) return "";
+    const FXString note = "plimo: rozdzielczość ekranu „" + shownName(written) +
+                          "” w ustawieniach (screenres) nie nadaje się dla czcionek (możliwe są od " +
+                          FXStringVal(SMALLEST_SCREENRES) + " do " + FXStringVal(LARGEST_SCREENRES) +
+                          " dpi); użyto " + FXStringVal(TOOLKIT_SCREENRES) + " dpi.";
+    const bool modified = app.reg().isModified();
+    app.reg().deleteEntry(SETTINGS_SECTION, SCREENRES_KEY);
+    app.reg().setModified(modified);
+    return note;
 }
 
 // Chosen before the widgets take the normal font and before it is created.
 FontChoice useFittingNormalFont(FXApp& app, const PanelMeasure& measure) {
+    const FXString resolution = droppedScreenResolution(app);
+    if (!resolution.empty()) std::fprintf(stderr, "%s\n", resolution.text());
     const FontChoice choice = chooseNormalFont(app, measure);
+    if (!choice.drawable) return choice;
     useNormalFont(app, choice.font);
     if (!choice.note.empty()) std::fprintf(stderr, "%s\n", choice.note.text());
     return choice;

@@ -15,8 +15,10 @@
 struct FontChoice {
     FXString font;        ///< the description made the normal font
     FXString drawnFace;   ///< the face the font matcher drew it with
-    FXString note;        ///< a message for the user (Polish), empty unless their own font was changed
+    FXString note;        ///< a message for the user (Polish, a line or two), empty unless their own font was
+                          ///< changed or no face has the panel's letters or fits it
     PanelFit fit;         ///< the measurement in the chosen font
+    bool drawable = true; ///< false when no font can be made at all: no text can be drawn
 };
 
 /// Measures a candidate font (created) as the main window would use it: the
@@ -32,8 +34,11 @@ using PanelMeasure = std::function<PanelFit(FXApp&, FXFont&)>;
 FontChoice chooseNormalFont(FXApp& app, const PanelMeasure& measure);
 
 /// Chooses the normal font and makes it the application's; says once on
-/// stderr when the user's own font had to change. Call after `init` and
-/// before the main window is built.
+/// stderr when the user's own font had to change, when no face has the
+/// panel's letters or fits it, and when the toolkit's `screenres` setting is
+/// one no screen has (it is then left out). Where no font can be made at all
+/// (`drawable` false) it changes nothing and says nothing: the caller ends
+/// the start. Call after `init` and before the main window is built.
 FontChoice useFittingNormalFont(FXApp& app, const PanelMeasure& measure);
 
 #endif

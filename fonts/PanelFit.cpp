@@ -26,6 +26,7 @@ public:
     // Each page of the tab book open in turn (the window as it is, if it has
     // none), then the help texts; the page open before is open again after.
     PanelFit measure() {
+        fit.letters.clear();
         const FXint pages = book ? book->numChildren() / 2 : 1;
         const FXint open = book ? book->getCurrent() : 0;
         for (FXint page = 0; page < pages; ++page) {
@@ -93,12 +94,23 @@ private:
             fit.misfits.push_back(where + "the tab row needs " + px(row) + " px, has " + px(fit.tabRoom));
     }
 
+    // Adds the characters of TEXT that are not yet among the letters (spaces and tabs aside).
+    void note(const FXString& shown) {
+        for (FXint at = 0; at < shown.length(); at = shown.inc(at)) {
+            const FXwchar c = shown.wc(at);
+            if (c <= ' ') continue;
+            if (std::find(fit.letters.begin(), fit.letters.end(), c) == fit.letters.end()) fit.letters.push_back(c);
+        }
+    }
+
     // Every shown widget under `parent`: its text whole, itself inside the parent.
     void tree(FXWindow* parent, const std::string& where) {
         for (FXWindow* child = parent->getFirst(); child; child = child->getNext()) {
             if (!child->shown()) continue;
             std::string name = where + child->getClassName();
             if (auto* label = dynamic_cast<FXLabel*>(child)) {
+                note(label->getText());
+                note(label->getHelpText());
                 name = where + "\"" + text(label->getText()) + "\"";
                 if (std::find(labelled.begin(), labelled.end(), label) == labelled.end()) labelled.push_back(label);
                 if (label->getDefaultWidth() > label->getWidth())
@@ -109,6 +121,7 @@ private:
                                           " px of height, has " + px(label->getHeight()));
             }
             if (auto* group = dynamic_cast<FXGroupBox*>(child)) {
+                note(group->getText());
                 name = where + "group \"" + text(group->getText()) + "\"";
                 const FXint title = group->getFont()->getTextWidth(group->getText()) + GROUP_TITLE_MARGIN;
                 if (title > group->getWidth())

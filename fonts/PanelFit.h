@@ -16,6 +16,7 @@ struct PanelFit {
     FXint widestHelp = 0, helpRoom = 0;  ///< the longest status-line help; the status line's room
     int helpTexts = 0;                   ///< status-line help texts measured
     std::vector<std::string> misfits;    ///< one line per text cut, covered or pushed out, or page that scrolls
+    std::vector<FXwchar> letters;        ///< every character the texts show (not spaces), each once, in order
     bool fits() const { return misfits.empty(); }
 };
 

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// The window systems, for texts written for one of them.
@@ -31,12 +32,14 @@ enum class StartProblem {
     EMPTY_DISPLAY_NAME,   ///< -display names no display: an empty word
     NO_DISPLAY,           ///< no display named: DISPLAY unset and no -display
     DISPLAY_UNREACHABLE,  ///< the named display does not answer or refuses us
+    BAD_SCREEN_NUMBER,    ///< the display's name gives a screen number no server has (negative, or past an int)
     SCREEN_TOO_SHALLOW,   ///< too few colour bits for OpenGL
     NO_GLX,               ///< the display has no OpenGL at all (on X, no GLX extension)
     NO_GL_VISUAL,         ///< no double-buffered RGBA visual (pixel format) of usable depth
     GL_CONTEXT,           ///< no OpenGL context: the driver did not load or was refused
     GL_CANNOT_DRAW,       ///< the context cannot be made current, or what it draws does not come back
     WINDOW_REFUSED,       ///< the window system refused a window or resource
+    NO_FONT,              ///< no font can be made: the system offers none the toolkit can draw with
     DISPLAY_LOST,         ///< the connection to the display broke while running
 };
 
@@ -68,11 +71,54 @@ StartCheck openDisplay(FXApp& application, const std::string& shownName);
 /// window, and a known picture drawn there read back as drawn.
 StartCheck checkOpenGL(FXApp& application);
 
+// ---- The toolkit's settings files ----
+
+/// Why a settings file the toolkit would read was left out.
+enum class SettingsFileFault {
+    FIFO,        ///< a named pipe: reading waits for a writer for ever
+    DEVICE,      ///< a device (a link to /dev/zero never ends)
+    DIRECTORY,   ///< a folder where the file should be
+    NOT_A_FILE,  ///< a socket or another thing that is no regular file
+    TOO_LARGE,   ///< more than MAX_SETTINGS_FILE_BYTES
+    UNREADABLE,  ///< changed since it was looked at, or no private copy could be made
+};
+
+/// Most bytes a settings file may have. The toolkit's are a few hundred
+/// bytes, a lavish one some kilobytes; a megabyte is something else under
+/// that name (a log, a disk image), which the toolkit would take seconds and
+/// its size in memory to parse, line by line.
+constexpr long long MAX_SETTINGS_FILE_BYTES = 1 << 20;
+
+/// A settings file left out: where, why, and its size in bytes (for TOO_LARGE).
+struct SkippedSettingsFile {
+    std::string path;
+    SettingsFileFault fault;
+    long long bytes;
+};
+
+/// What initToolkit left out, and the copies the toolkit read instead of
+/// the files (copy, file): its own lines about them name the copies.
+struct SettingsReading {
+    std::vector<SkippedSettingsFile> skipped;
+    std::vector<std::pair<std::string, std::string>> shownAs;
+};
+
+/// The toolkit's init (its options, then its settings files), except that a
+/// settings file that is not a regular file of at most
+/// MAX_SETTINGS_FILE_BYTES is never opened for reading as the toolkit would
+/// open it: it is skipped, and the toolkit reads the others as it would have.
+/// No file is changed. On Windows, whose toolkit keeps its settings in the
+/// system registry, the toolkit's init alone.
+SettingsReading initToolkit(FXApp& application, int& argc, char* argv[]);
+
 // ---- Losing the display ----
 
-/// From now on a broken connection to the display ends the program at once
-/// with `message` (its first line) and `exitCode`. Nothing on Windows.
-void watchDisplayLoss(const std::string& message, int exitCode);
+/// From now on a broken connection to the display of `application` ends the
+/// program at once with `message` (its first line) and `exitCode`: from
+/// before the toolkit opens the display (its own handler, which aborts, is
+/// kept out), and a library that crashes reading the broken connection ends
+/// it so too. Nothing on Windows.
+void watchDisplayLoss(FXApp& application, const std::string& message, int exitCode);
 
 /// Collects what the libraries write to standard error while it lives, so that
 /// the program's own line can come first and their detail after it.
@@ -84,6 +130,8 @@ public:
     DiagnosticCapture& operator=(const DiagnosticCapture&) = delete;
     /// Stops capturing and returns what was written (empty if nothing or if capture failed).
     std::string finish();
+    /// The real standard error while capturing, else -1: a dying process writes there.
+    int savedStandardError() const;
 
 private:
     int savedError = -1;    ///< the real standard error while capturing
@@ -192,6 +240,16 @@ extern const char FITTING_NORMAL_FONT[];
 /// carries every Polish letter; sizes are where the panel's texts measured whole.
 const std::vector<FontCandidate>& normalFontCandidates();
 
+/// What to do where no face of the system can draw the panel, one Polish
+/// sentence: on X, which Debian package has FITTING_NORMAL_FONT.
+extern const char FITTING_FONT_REMEDY[];
+
+/// Installed faces (family names) that have every one of `letters`,
+/// nearest to the toolkit default's face first, at most `most` of them: on X
+/// as fontconfig tells each face's character set; none on Windows, whose
+/// listed faces every Windows has.
+std::vector<std::string> facesWithLetters(const std::vector<FXwchar>& letters, size_t most);
+
 /// Stands for the toolkit's default normal font where the user replaced it
 /// with their own: on X the default itself, on Windows (where the default is
 /// the system's menu font) the dialog face every Windows and Wine have.
@@ -218,8 +276,14 @@ void useNormalFont(FXApp& app, const FXString& description);
 
 /// Tells the user why the program cannot run: `message` (one line, UTF-8),
 /// then `detail` (the libraries' and the program's technical lines, may be
-/// empty). On X on standard error; on Windows in a message box as well.
-void showStartFailure(const std::string& message, const std::string& detail);
+/// empty), on standard error and in a message box with one button, which the
+/// user closes before the program ends: on Windows always, on X where the
+/// display `shownOn` was opened (null: it was not) and the toolkit can draw
+/// there, a start from the desktop's menu having no terminal to read.
+void showStartFailure(FXApp* shownOn, const std::string& message, const std::string& detail);
+
+/// The title of that message box, the same on both systems; the tests find it by this.
+extern const char FAILURE_TITLE[];
 
 /// Shows the answer to --help or --version: on X on standard output; on
 /// Windows, which gives a GUI program no console, in a message box.

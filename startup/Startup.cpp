@@ -1,6 +1,8 @@
 #include "Startup.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,7 +66,8 @@ const char USAGE_TAIL_X11[] =
     "Kod wyjścia:\n"
     "  0    zwykłe zakończenie: przycisk „Wyjście”, Alt+W albo zamknięcie okna\n"
     "  1    brak ekranu X, nie można się z nim połączyć albo połączenie zostało zerwane;\n"
-    "       także opcja biblioteki FOX bez wartości, z błędną albo za długą wartością\n"
+    "       także opcja biblioteki FOX bez wartości, z błędną albo za długą wartością,\n"
+    "       błędny numer ekranu w nazwie ekranu X albo brak czcionki, którą program może pisać\n"
     "  2    ekran nie daje OpenGL, którym program może rysować\n"
     "  129  zakończenie sygnałem SIGHUP (zamknięcie terminala)\n"
     "  130  przerwanie sygnałem SIGINT (Ctrl+C)\n"
@@ -97,6 +100,8 @@ const char* const SETTINGS_READER_COMPLAINTS[] = {
     "settings entry should follow a section.",
     "expected '=' to follow key.",
 };
+/// A megabyte, as the lines about settings files count them.
+constexpr long long BYTES_PER_MEGABYTE = 1 << 20;
 /// The settings reader's line numbers named in one Polish line, at most.
 constexpr size_t MOST_LINE_NUMBERS_SHOWN = 5;
 
@@ -153,6 +158,10 @@ std::string x11Message(const StartCheck& check, const std::string& display) {
     case StartProblem::DISPLAY_UNREACHABLE:
         return "plimo: nie można połączyć się z ekranem X „" + display + "”. Sprawdź, czy serwer X działa "
                "i czy wolno się z nim łączyć (DISPLAY, xauth), albo wskaż inny ekran opcją -display.";
+    case StartProblem::BAD_SCREEN_NUMBER:
+        return "plimo: nazwa ekranu X „" + display + "” podaje po kropce numer ekranu „" + check.value +
+               "”, jakiego żaden serwer X nie ma (numery ekranów są od 0). Podaj numer istniejącego ekranu "
+               "albo pomiń go (np. -display :0).";
     case StartProblem::SCREEN_TOO_SHALLOW:
         return "plimo: " + screen + " ma za mało kolorów dla OpenGL. Ustaw głębię kolorów 24 bity "
                "i uruchom program ponownie.";
@@ -170,6 +179,9 @@ std::string x11Message(const StartCheck& check, const std::string& display) {
     case StartProblem::WINDOW_REFUSED:
         return "plimo: " + screen + " odmówił utworzenia okna programu. Zamknij inne programy "
                "albo uruchom sesję graficzną ponownie.";
+    case StartProblem::NO_FONT:
+        return "plimo: nie można wczytać żadnej czcionki: w systemie nie ma takiej, którą program mógłby "
+               "narysować teksty. Zainstaluj pakiet fonts-liberation2 i uruchom program ponownie.";
     case StartProblem::DISPLAY_LOST:
         return "plimo: połączenie z ekranem X „" + display + "” zostało zerwane (serwer X zakończył pracę "
                "albo zamknął połączenie). Uruchom program ponownie w działającej sesji graficznej.";
@@ -196,6 +208,7 @@ std::string windowsMessage(const StartCheck& check) {
     case StartProblem::EMPTY_DISPLAY_NAME:
     case StartProblem::NO_DISPLAY:
     case StartProblem::DISPLAY_UNREACHABLE:
+    case StartProblem::BAD_SCREEN_NUMBER:
     case StartProblem::DISPLAY_LOST:
         return "Plimo nie może otworzyć okna na pulpicie. Zaloguj się do systemu Windows i uruchom program ponownie.";
     case StartProblem::SCREEN_TOO_SHALLOW:
@@ -203,6 +216,9 @@ std::string windowsMessage(const StartCheck& check) {
                "głębię kolorów 32 bity i uruchom program ponownie.";
     case StartProblem::NO_GLX:
         return "W systemie brak OpenGL, którym Plimo rysuje fale. " + driver;
+    case StartProblem::NO_FONT:
+        return "Plimo nie może wczytać żadnej czcionki, którą narysowałby swoje teksty. Zainstaluj czcionkę Arial "
+               "i uruchom program ponownie.";
     case StartProblem::NO_GL_VISUAL:
         return "Sterownik karty graficznej nie daje trybu OpenGL, którego Plimo potrzebuje do rysowania fal "
                "(podwójne buforowanie, co najmniej 15 bitów koloru). " + driver;
@@ -240,12 +256,51 @@ bool settingsComplaint(const std::string& line, std::string& file, std::string& 
     return false;
 }
 
+// TEXT with each copy's path replaced by its file's, longest first.
+std::string withPathsReplaced(std::string text, std::vector<std::pair<std::string, std::string>> paths) {
+    std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    for (const auto& [copy, file] : paths)
+        for (size_t at = text.find(copy); at != std::string::npos; at = text.find(copy, at + file.size()))
+            text.replace(at, copy.size(), file);
+    return text;
+}
+
+// A size in bytes as megabytes with one decimal, the Polish way: "2,5".
+std::string megabytes(long long bytes) {
+    const long long tenths = (bytes * 10 + BYTES_PER_MEGABYTE / 2) / BYTES_PER_MEGABYTE;
+    return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
+}
+
+/// One line per settings file left out: where and why, in Polish.
+std::string skippedSettingsLines(const std::vector<SkippedSettingsFile>& skipped) {
+    std::string lines;
+    for (const SkippedSettingsFile& file : skipped) {
+        std::string why;
+        switch (file.fault) {
+        case SettingsFileFault::FIFO: why = "to kolejka FIFO, nie zwykły plik"; break;
+        case SettingsFileFault::DEVICE: why = "to urządzenie, nie zwykły plik"; break;
+        case SettingsFileFault::DIRECTORY: why = "to katalog, nie plik"; break;
+        case SettingsFileFault::NOT_A_FILE: why = "to nie zwykły plik"; break;
+        case SettingsFileFault::TOO_LARGE:
+            why = "ma " + megabytes(file.bytes) + " MB, a plik ustawień może mieć najwyżej " +
+                  std::to_string(MAX_SETTINGS_FILE_BYTES / BYTES_PER_MEGABYTE) + " MB";
+            break;
+        case SettingsFileFault::UNREADABLE: why = "nie dało się go bezpiecznie odczytać"; break;
+        }
+        lines += "plimo: pominięto plik ustawień „" + file.path + "”: " + why + ".\n";
+    }
+    return lines;
+}
+
+/// The application whose display is open, for the failure's window; null before.
+FXApp* openedOn = nullptr;
+
 // Tell CHECK's problem: our line, then what the libraries said, then our own detail.
 int fail(const StartCheck& check, const std::string& libraries) {
     std::string detail = libraries;
     if (!detail.empty() && detail.back() != '\n') detail += '\n';
     if (!check.detail.empty()) detail += check.detail + "\n";
-    showStartFailure(problemMessage(check, shownDisplay, THIS_WINDOW_SYSTEM), detail);
+    showStartFailure(openedOn, problemMessage(check, shownDisplay, THIS_WINDOW_SYSTEM), detail);
     return problemExitCode(check.problem);
 }
 
@@ -286,28 +341,45 @@ std::string infoTitle(InfoOption option) {
 }
 
 // The same walk as the toolkit's init: an option with a value takes the next
-// argument whatever it is; the last -display counts.
+// argument whatever it is; the last -display counts. The problems carry no
+// detail: the Polish line says all, and the toolkit's English one is not shown.
 StartCheck checkToolkitOptions(int argc, const char* const argv[], WindowSystem system) {
     const char* lastDisplay = nullptr;
     for (int k = 1; k < argc; ++k) {
         const ToolkitOption* option = toolkitOption(argv[k], system);
         if (!option || !option->value) continue;
-        if (k + 1 >= argc)
-            return {StartProblem::MISSING_VALUE, std::string("missing argument for ") + option->name, option->name, ""};
+        if (k + 1 >= argc) return {StartProblem::MISSING_VALUE, "", option->name, ""};
         const char* value = argv[++k];
         if (std::strcmp(option->name, MAXCOLORS_OPTION) == 0 && !maxColorsAccepted(value))
-            return {StartProblem::VALUE_OUT_OF_RANGE, "-maxcolors: expected value between 2 and 256", option->name,
-                    value};
+            return {StartProblem::VALUE_OUT_OF_RANGE, "", option->name, value};
         if (option->maxBytes && std::strlen(value) > option->maxBytes)
-            return {StartProblem::VALUE_TOO_LONG,
-                    std::string(option->name) + ": " + std::to_string(std::strlen(value)) +
-                        " bytes, the toolkit takes at most " + std::to_string(option->maxBytes),
-                    option->name, value};
+            return {StartProblem::VALUE_TOO_LONG, "", option->name, value};
         if (std::strcmp(option->name, DISPLAY_OPTION) == 0) lastDisplay = value;
     }
-    if (lastDisplay && !*lastDisplay)
-        return {StartProblem::EMPTY_DISPLAY_NAME, "-display: empty display name", DISPLAY_OPTION, ""};
+    if (lastDisplay && !*lastDisplay) return {StartProblem::EMPTY_DISPLAY_NAME, "", DISPLAY_OPTION, ""};
     return {StartProblem::NONE, ""};
+}
+
+// Xlib reads the screen with strtoul into an int (xcb_parse_display), so
+// "-1" and 2^64 - 1 become screen -1, which it checks only against the
+// screens' count from above; 2^32 becomes screen 0. What it rejects itself
+// (no colon, no display number, a screen that is not a number, or beyond the
+// server's screens) it rejects when connecting.
+StartCheck checkScreenNumber(const std::string& name) {
+    const size_t colon = name.rfind(':');
+    if (colon == std::string::npos) return {StartProblem::NONE, ""};
+    const char* number = name.c_str() + colon + 1;
+    char* dot = nullptr;
+    std::strtoul(number, &dot, DECIMAL);
+    if (dot == number || *dot != '.') return {StartProblem::NONE, ""};
+    const char* screen = dot + 1;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long read = std::strtoul(screen, &end, DECIMAL);
+    if (end == screen || *end != '\0') return {StartProblem::NONE, ""};
+    const bool negative = std::strchr(screen, '-') != nullptr;
+    if (!negative && errno == 0 && read <= static_cast<unsigned long>(INT_MAX)) return {StartProblem::NONE, ""};
+    return {StartProblem::BAD_SCREEN_NUMBER, "", "", screen};
 }
 
 // Values are taken in pairs, so a -display that is another option's value does not count.
@@ -374,6 +446,8 @@ int problemExitCode(StartProblem problem) {
     case StartProblem::GL_CANNOT_DRAW: return EXIT_NO_OPENGL;
     case StartProblem::NO_DISPLAY:
     case StartProblem::DISPLAY_UNREACHABLE:
+    case StartProblem::BAD_SCREEN_NUMBER:
+    case StartProblem::NO_FONT:
     case StartProblem::WINDOW_REFUSED:
     case StartProblem::DISPLAY_LOST: return EXIT_NO_DISPLAY;
     }
@@ -389,30 +463,37 @@ bool answerInfoOption(int argc, char* argv[]) {
 
 // Connect ourselves rather than in init: the toolkit would print its own line
 // and exit. What the libraries print meanwhile, the toolkit's settings reader
-// included, follows our line.
+// included, follows our line. A display lost from the connection on ends the
+// start with its own line.
 int startToolkit(FXApp& application, int& argc, char* argv[]) {
     watchStopSignals(nullptr);
     const StartCheck options = checkToolkitOptions(argc, argv, THIS_WINDOW_SYSTEM);
     const std::string named = namedDisplay(argc, argv, std::getenv("DISPLAY"));
     shownDisplay = named.empty() ? defaultDisplayName() : named;
     if (options.problem != StartProblem::NONE) return fail(options, "");
+    if (THIS_WINDOW_SYSTEM == WindowSystem::X11) {
+        const StartCheck screen = checkScreenNumber(shownDisplay);
+        if (screen.problem != StartProblem::NONE) return fail(screen, "");
+    }
     StartCheck check{StartProblem::NONE, ""};
     std::string libraries;
     {
         DiagnosticCapture capture;
-        application.init(argc, argv, false);  // reads the toolkit's settings, which it may complain of in English
+        const SettingsReading settings = initToolkit(application, argc, argv);  // may complain in English
         if (displayMustBeNamed() && named.empty()) {
             check = {StartProblem::NO_DISPLAY, "DISPLAY is not set and no -display was given"};
         } else {
+            const StartCheck lost{StartProblem::DISPLAY_LOST, ""};
+            watchDisplayLoss(application, problemMessage(lost, shownDisplay, THIS_WINDOW_SYSTEM),
+                             problemExitCode(lost.problem));
             check = openDisplay(application, shownDisplay);
             if (check.problem == StartProblem::NONE) {
-                const StartCheck lost{StartProblem::DISPLAY_LOST, ""};
-                watchDisplayLoss(problemMessage(lost, shownDisplay, THIS_WINDOW_SYSTEM),
-                                 problemExitCode(lost.problem));
+                openedOn = &application;
                 check = checkOpenGL(application);
             }
         }
-        libraries = withSettingsLinesInPolish(capture.finish());
+        libraries = skippedSettingsLines(settings.skipped) +
+                    withSettingsLinesInPolish(withPathsReplaced(capture.finish(), settings.shownAs));
     }
     if (check.problem != StartProblem::NONE) return fail(check, libraries);
     std::fputs(libraries.c_str(), stderr);  // warnings of a good start still show
@@ -435,3 +516,5 @@ int createAndRun(FXApp& application) {
         return fail({StartProblem::WINDOW_REFUSED, std::string("FXException: ") + failure.what()}, "");
     }
 }
+
+int failStart(const StartCheck& check) { return fail(check, ""); }

@@ -16,8 +16,9 @@
 /// Exit codes besides 0 (the user quit) and the stop signals'
 /// (EXIT_SIGNAL_BASE plus the signal). --help and the manual page list them.
 constexpr int EXIT_BAD_OPTION = 1;  ///< a toolkit option without its value, or with a value it refuses or cannot hold
-constexpr int EXIT_NO_DISPLAY = 1;  ///< no X display, it cannot be reached, it refused a window, or it went away
+constexpr int EXIT_NO_DISPLAY = 1;  ///< no X display, its name gives no screen, it cannot be reached, it refused a window, or it went away
 constexpr int EXIT_NO_OPENGL = 2;   ///< the display offers no OpenGL the program can draw with
+constexpr int EXIT_NO_FONT = 1;     ///< no font can be made: the system has none the toolkit draws with
 
 /// The options the program answers without a display.
 enum class InfoOption { NONE, HELP, VERSION };
@@ -38,12 +39,18 @@ std::string infoTitle(InfoOption option);
 /// Checks the toolkit's options as its init would read them, which would print
 /// an English line and exit: an option missing its value, -maxcolors outside 2
 /// to 256, an empty -display; and a value its buffer cannot hold (-im), which
-/// would abort it. NONE, or the first problem with its option.
+/// would abort it. NONE, or the first problem with its option (no detail).
 StartCheck checkToolkitOptions(int argc, const char* const argv[], WindowSystem system);
 
 /// The display the toolkit opens on X: the last -display, else `environment`
 /// (DISPLAY, may be null); empty when neither names one.
 std::string namedDisplay(int argc, const char* const argv[], const char* environment);
+
+/// BAD_SCREEN_NUMBER (the screen's text as `value`) when the X display name
+/// `name` gives a screen that Xlib would read as negative or wrapped round
+/// (it reads an unsigned long into an int); otherwise NONE, what Xlib itself
+/// refuses included.
+StartCheck checkScreenNumber(const std::string& name);
 
 /// The message that names the problem and what to do, in Polish, one line,
 /// without a newline; written for `system`. `displayName` is the X display meant.
@@ -68,6 +75,11 @@ bool answerInfoOption(int argc, char* argv[]);
 /// display ends the program promptly too. Returns 0, or the exit code after
 /// telling what is wrong (showStartFailure).
 int startToolkit(FXApp& application, int& argc, char* argv[]);
+
+/// Tells `check`'s problem as a start that cannot run does (stderr, and the
+/// window where the display is open and can show it), after startToolkit
+/// succeeded; returns its exit code.
+int failStart(const StartCheck& check);
 
 /// Creates the windows and runs the event loop, which a stop signal then ends
 /// the normal way. Returns the loop's exit code, or the code of a toolkit

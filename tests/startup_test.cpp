@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@ namespace {
 const StartProblem EVERY_PROBLEM[] = {
     StartProblem::MISSING_VALUE,  StartProblem::VALUE_OUT_OF_RANGE, StartProblem::VALUE_TOO_LONG,
     StartProblem::EMPTY_DISPLAY_NAME, StartProblem::NO_DISPLAY,    StartProblem::DISPLAY_UNREACHABLE,
+    StartProblem::BAD_SCREEN_NUMBER,
     StartProblem::SCREEN_TOO_SHALLOW, StartProblem::NO_GLX,        StartProblem::NO_GL_VISUAL,
     StartProblem::GL_CONTEXT,     StartProblem::GL_CANNOT_DRAW,     StartProblem::WINDOW_REFUSED,
+    StartProblem::NO_FONT,
     StartProblem::DISPLAY_LOST,
 };
 
@@ -93,7 +96,7 @@ TEST(StartupOptions, ReadAsTheToolkitReadsThem) {
         EXPECT_EQ(check.problem, each.problem);
         EXPECT_EQ(check.option, each.option);
         EXPECT_EQ(check.value, each.value);
-        EXPECT_EQ(check.detail.empty(), each.problem == StartProblem::NONE);
+        EXPECT_EQ(check.detail, "") << "no English line after the Polish one";
     }
 }
 
@@ -139,6 +142,42 @@ TEST(StartupOptions, TheDisplayIsTheLastDisplayOptionElseTheEnvironments) {
     }
 }
 
+// Xlib reads the screen after the dot as an unsigned long put into an int:
+// what would come out negative or wrapped round is refused before connecting;
+// what Xlib refuses itself, or reads right, is left to it.
+TEST(StartupOptions, ScreenNumbersXlibWouldMisreadAreRefused) {
+    const struct {
+        const char* name;
+        const char* refused;  ///< the screen's text as refused, or nullptr
+    } cases[] = {
+        {":62", nullptr},
+        {":62.0", nullptr},
+        {":62.1", nullptr},  // past the server's screens: Xlib refuses it
+        {"host:0.3", nullptr},
+        {"[::1]:62.0", nullptr},
+        {":62.2147483647", nullptr},  // the largest int: no server has it, Xlib says so
+        {":62.-1", "-1"},
+        {":62.-0", "-0"},
+        {":62. -7", " -7"},
+        {":62.18446744073709551615", "18446744073709551615"},  // 2^64 - 1: screen -1
+        {":62.4294967295", "4294967295"},                      // 2^32 - 1: screen -1
+        {":62.4294967296", "4294967296"},                      // 2^32: screen 0, not what was meant
+        {":62.2147483648", "2147483648"},
+        {":62.99999999999999999999999", "99999999999999999999999"},
+        {":62.x", nullptr},  // not a number: Xlib refuses the name
+        {":62.1x", nullptr},
+        {":62.", nullptr},
+        {"nothing", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const StartCheck check = checkScreenNumber(each.name);
+        EXPECT_EQ(check.problem, each.refused ? StartProblem::BAD_SCREEN_NUMBER : StartProblem::NONE);
+        EXPECT_EQ(check.value, each.refused ? each.refused : "");
+    }
+}
+
 TEST(StartupMessages, EveryProblemHasItsLineOnBothSystems) {
     for (StartProblem problem : EVERY_PROBLEM) {
         const StartCheck check{problem, "detail", "-maxcolors", "1000"};
@@ -172,6 +211,7 @@ TEST(StartupMessages, TheyNameWhatIsWrongAndWhatToDo) {
         {{StartProblem::EMPTY_DISPLAY_NAME, ""}, X, {"pustą nazwę ekranu", "DISPLAY"}},
         {{StartProblem::NO_DISPLAY, ""}, X, {"zmienna DISPLAY nie jest ustawiona"}},
         {{StartProblem::DISPLAY_UNREACHABLE, ""}, X, {"„:9”"}},
+        {{StartProblem::BAD_SCREEN_NUMBER, "", "", "-1"}, X, {"„:9”", "numer ekranu „-1”", "od 0", "-display :0"}},
         {{StartProblem::NO_GLX, ""}, X, {"„:9”", "GLX"}},
         {{StartProblem::GL_CANNOT_DRAW, ""}, X, {"„:9”", "LIBGL_*"}},
         {{StartProblem::SCREEN_TOO_SHALLOW, ""}, W, {"32 bity"}},
@@ -180,6 +220,7 @@ TEST(StartupMessages, TheyNameWhatIsWrongAndWhatToDo) {
         {{StartProblem::GL_CONTEXT, ""}, W, {"sterownik karty graficznej", "kontekstu OpenGL"}},
         {{StartProblem::GL_CANNOT_DRAW, ""}, W, {"sterownik karty graficznej", "nie rysuje"}},
         {{StartProblem::WINDOW_REFUSED, ""}, W, {"Windows", "okna"}},
+        {{StartProblem::NO_FONT, ""}, X, {"żadnej czcionki", "fonts-liberation2"}},
     };
     for (const auto& each : cases) {
         const std::string message = problemMessage(each.check, ":9", each.system);
@@ -199,7 +240,9 @@ TEST(StartupMessages, ExitCodesOneForOptionsAndDisplayTwoForOpenGL) {
         {StartProblem::EMPTY_DISPLAY_NAME, 1},
         {StartProblem::NO_DISPLAY, 1},
         {StartProblem::DISPLAY_UNREACHABLE, 1},
+        {StartProblem::BAD_SCREEN_NUMBER, 1},
         {StartProblem::WINDOW_REFUSED, 1},
+        {StartProblem::NO_FONT, 1},
         {StartProblem::DISPLAY_LOST, 1},
         {StartProblem::SCREEN_TOO_SHALLOW, 2},
         {StartProblem::NO_GLX, 2},
@@ -282,8 +325,93 @@ TEST(StartupRun, BadToolkitOptionsEndWithThePolishLineAndOne) {
         EXPECT_EQ(argc, line.argc());
         EXPECT_EQ(printed.rfind("plimo: ", 0), 0u) << printed;
         const StartCheck check = checkToolkitOptions(line.argc(), line.argv.data(), WindowSystem::X11);
-        EXPECT_EQ(printed, problemMessage(check, "", WindowSystem::X11) + "\n" + check.detail + "\n");
+        EXPECT_EQ(printed, problemMessage(check, "", WindowSystem::X11) + "\n") << "one line, nothing in English";
     }
+}
+
+/// Runs `look` from the event loop once a window whose title is FAILURE_TITLE
+/// is shown: the modal loop of the failure's window calls it.
+class FailureWindowWatch : public FXObject {
+    FXDECLARE(FailureWindowWatch)
+public:
+    enum { ID_LOOK = 1 };
+    static constexpr FXuint POLL_MS = 20;
+    std::function<void(FXTopWindow&)> look;
+    bool seen = false;
+    FailureWindowWatch() { testApp()->addTimeout(this, ID_LOOK, POLL_MS); }
+    ~FailureWindowWatch() override { testApp()->removeTimeout(this, ID_LOOK); }
+    long onLook(FXObject*, FXSelector, void*) {
+        for (FXWindow* w = testApp()->getRootWindow()->getFirst(); w && !seen; w = w->getNext()) {
+            auto* top = dynamic_cast<FXTopWindow*>(w);
+            if (!top || !top->shown() || top->getTitle() != FAILURE_TITLE) continue;
+            seen = true;
+            look(*top);
+        }
+        if (!seen) testApp()->addTimeout(this, ID_LOOK, POLL_MS);
+        return 1;
+    }
+};
+
+FXDEFMAP(FailureWindowWatch) FailureWindowWatchMap[] = {
+    FXMAPFUNC(SEL_TIMEOUT, FailureWindowWatch::ID_LOOK, FailureWindowWatch::onLook),
+};
+FXIMPLEMENT(FailureWindowWatch, FXObject, FailureWindowWatchMap, ARRAYNUMBER(FailureWindowWatchMap))
+
+// Every text and every button of WINDOW's tree, depth first.
+void collect(FXWindow* window, std::vector<std::string>& texts, std::vector<FXButton*>& buttons) {
+    for (FXWindow* child = window->getFirst(); child; child = child->getNext()) {
+        if (auto* button = dynamic_cast<FXButton*>(child)) buttons.push_back(button);
+        else if (auto* label = dynamic_cast<FXLabel*>(child)) texts.push_back(label->getText().text());
+        collect(child, texts, buttons);
+    }
+}
+
+// Where the display was opened, a start that cannot run shows its line and
+// detail in a window with one button as well, the "plimo: " a terminal needs
+// left out, lines broken short enough for any screen; the button closes it
+// and the program goes on to its end. Without a display, stderr alone.
+TEST(StartupRun, AFailureShowsItsMessageInAWindowWhereTheDisplayIsOpen) {
+    const std::string message = "plimo: ekran X „:9” nie obsługuje OpenGL (brak rozszerzenia GLX). Włącz GLX w "
+                                "serwerze X albo uruchom program na innym ekranie.";
+    const std::string detail = "glXQueryExtension: no GLX extension; screen depth 24\n";
+    std::vector<std::string> texts;
+    std::vector<FXButton*> buttons;
+    FXint boxWidth = 0;
+    bool closedByButton = false;
+    FailureWindowWatch watch;
+    watch.look = [&](FXTopWindow& box) {
+        collect(&box, texts, buttons);
+        boxWidth = box.getWidth();
+        if (!buttons.empty()) {  // what a click does
+            FXButton* button = buttons.front();
+            button->getTarget()->handle(button, FXSEL(SEL_COMMAND, button->getSelector()), nullptr);
+        }
+        closedByButton = !box.shown();
+        if (box.shown()) testApp()->stopModal(&box, 0);  // no button closed it: end the test anyway
+    };
+    testing::internal::CaptureStderr();
+    showStartFailure(testApp(), message, detail);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), message + "\n" + detail);
+    ASSERT_TRUE(watch.seen);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_TRUE(closedByButton);
+    std::string shown;
+    for (const std::string& text : texts) shown += text + "|";
+    EXPECT_NE(shown.find("ekran X „:9” nie obsługuje OpenGL (brak rozszerzenia GLX). Włącz GLX w\nserwerze X albo "
+                         "uruchom program na innym ekranie.\n\nSzczegóły techniczne:\nglXQueryExtension: no GLX "
+                         "extension; screen depth 24|"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("plimo:"), std::string::npos) << shown;
+    EXPECT_LT(boxWidth, 640) << "as wide as its longest line, on any screen";
+
+    FailureWindowWatch none;  // nothing to look for: a start without a display
+    none.look = [](FXTopWindow& box) { testApp()->stopModal(&box, 0); };
+    testing::internal::CaptureStderr();
+    showStartFailure(nullptr, message, "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), message + "\n");
+    runEventLoopFor(2 * FailureWindowWatch::POLL_MS);
+    EXPECT_FALSE(none.seen);
 }
 
 // The check on a display where OpenGL draws: every step passes, the picture comes back.

@@ -6,8 +6,12 @@
 #include "TestApp.h"
 #include "TrialWindow.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -145,6 +149,83 @@ TEST_F(UserFont, ANameThatRunsOnIsCutShortInTheLine) {
     const FontChoice choice = chooseNormalFont(*testApp(), fitsUpTo(width(FITTING_NORMAL_FONT)));
     EXPECT_EQ(text(choice.note), "plimo: czcionki „" + std::string(40, 'a') +
                                      "…” 8 pkt nie ma w systemie; użyto czcionki „Liberation Sans” 7,5 pkt.");
+}
+
+// Where nothing fits in any face at any size (a bitmap face of one size, a
+// huge resolution) the panel is cut: one line says so and names the package
+// with the face it was laid out for.
+TEST_F(UserFont, NothingThatFitsIsSaidWithThePackage) {
+    ::testing::internal::CaptureStderr();
+    const FontChoice choice = useFittingNormalFont(*testApp(), fitsUpTo(0));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(choice.drawable);
+    EXPECT_EQ(said, "plimo: teksty panelu programu nie mieszczą się w żadnej czcionce systemu w żadnym rozmiarze, "
+                    "więc część jest ucięta. Zainstaluj pakiet fonts-liberation2.\n");
+}
+
+/// A machine whose fontconfig finds only the font files given, and makes
+/// its sans-serif (the toolkit default's "Sans") one of them, as a system
+/// whose default face has no Polish letters does; put back as it was after.
+class DefaultFace {
+public:
+    DefaultFace(const std::vector<std::string>& files, const std::string& sans) {
+        char made[] = "/tmp/plimo-faces-XXXXXX";
+        EXPECT_NE(mkdtemp(made), nullptr);
+        folder = made;
+        std::filesystem::create_directory(folder + "/fonts");
+        for (const std::string& file : files)
+            std::filesystem::create_symlink(file, folder + "/fonts/" + std::filesystem::path(file).filename().string());
+        const std::string conf = folder + "/fonts.conf";
+        std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+                            << "  <dir>" << folder << "/fonts</dir>\n  <cachedir>" << folder << "/cache</cachedir>\n"
+                            << "  <alias binding=\"strong\"><family>Sans</family><prefer><family>" << sans
+                            << "</family></prefer></alias>\n"
+                            << "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n";
+        FcConfig* config = FcConfigCreate();
+        EXPECT_TRUE(FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(conf.c_str()), FcTrue));
+        EXPECT_TRUE(FcConfigBuildFonts(config));
+        system = FcConfigGetCurrent();
+        FcConfigReference(system);
+        FcConfigSetCurrent(config);
+        FcConfigDestroy(config);  // the current configuration holds it now
+    }
+    ~DefaultFace() {
+        FcConfigSetCurrent(system);
+        FcConfigDestroy(system);
+        std::filesystem::remove_all(folder);
+    }
+    DefaultFace(const DefaultFace&) = delete;
+    DefaultFace& operator=(const DefaultFace&) = delete;
+
+private:
+    std::string folder;
+    FcConfig* system = nullptr;
+};
+
+const char SYMBOLS_FILE[] = "/usr/share/fonts/opentype/urw-base35/StandardSymbolsPS.otf";  // no Latin letters
+const char DEJAVU_SERIF_FILE[] = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+
+// A default face without the panel's letters is passed over for one that
+// fontconfig says has every one, silently; where none has them, the default
+// face is kept and one line says so, naming the package.
+TEST_F(UserFont, AFaceWithoutThePanelsLettersIsPassedOver) {
+    for (const char* file : {SYMBOLS_FILE, DEJAVU_SERIF_FILE})
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    {
+        DefaultFace machine({SYMBOLS_FILE, DEJAVU_SERIF_FILE}, "Standard Symbols PS");
+        ::testing::internal::CaptureStderr();
+        const FontChoice choice = useFittingNormalFont(*testApp(), measureMainWindow);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(text(choice.drawnFace), "DejaVu Serif");
+        EXPECT_TRUE(choice.fit.fits());
+    }
+    {
+        DefaultFace machine({SYMBOLS_FILE}, "Standard Symbols PS");
+        const FontChoice choice = chooseNormalFont(*testApp(), measureMainWindow);
+        EXPECT_TRUE(choice.drawable);
+        EXPECT_EQ(text(choice.note), "plimo: żadna czcionka w systemie nie ma wszystkich liter panelu programu (także "
+                                     "polskich), więc niektórych nie widać. Zainstaluj pakiet fonts-liberation2.");
+    }
 }
 
 // Measuring builds a whole main window; it goes again with what it put at the

@@ -55,8 +55,13 @@ TEST(WindowPlacement, FramedWindowFitsTheWorkAreaAndAlwaysTheScreen) {
         {"title bar of 3000: not believed", XGA, XGA, {1, 1, 3000, 5}, {214, 149, 595, 470}},
         {"frame of the largest int: not believed", XGA, XGA, {HUGE_EXTENT, HUGE_EXTENT, HUGE_EXTENT, HUGE_EXTENT},
          {214, 149, 595, 470}},
-        {"title bar of 600: believed, the window below it on the screen", XGA, XGA, {0, 0, 600, 0},
-         {214, 600, 595, 168}},
+        {"left side of 1000: not believed", XGA, XGA, {1000, 0, 0, 0}, {214, 149, 595, 470}},
+        {"title bar of 760: not believed", XGA, XGA, {0, 0, 760, 0}, {214, 149, 595, 470}},
+        {"sides of 403 and 402: one pixel too many, not believed", XGA, XGA, {403, 402, 0, 0},
+         {214, 149, 595, 470}},
+        {"title bar of 554: one pixel too many, not believed", XGA, XGA, {0, 0, 554, 0}, {214, 149, 595, 470}},
+        {"title bar of 553: the least height left, believed", XGA, XGA, {0, 0, 553, 0}, {214, 553, 595, 215}},
+        {"sides of 402 each: the least width left, believed", XGA, XGA, {402, 402, 0, 0}, {402, 149, 220, 470}},
         {"screen smaller than the least size: the window shrinks to it", {0, 0, 200, 150}, {0, 0, 200, 150},
          OPENBOX, {1, 20, 198, 125}},
     };
@@ -69,12 +74,19 @@ TEST(WindowPlacement, FramedWindowFitsTheWorkAreaAndAlwaysTheScreen) {
         EXPECT_EQ(box.height, c.expected.height);
         // Whatever the case, the framed window lies on the screen, title bar first.
         const FrameExtents& f = c.frame;
-        const bool framedAcross = FXlong(f.left) + f.right < c.screen.width;
-        const bool framedDown = FXlong(f.top) + f.bottom < c.screen.height;
+        const bool framedAcross = box.width + FXlong(f.left) + f.right <= c.screen.width;
+        const bool framedDown = box.height + FXlong(f.top) + f.bottom <= c.screen.height;
         EXPECT_GE(box.x - (framedAcross ? f.left : 0), c.screen.x);
         EXPECT_GE(box.y - (framedDown ? f.top : 0), c.screen.y);
         EXPECT_LE(box.x + box.width + (framedAcross ? f.right : 0), c.screen.x + c.screen.width);
         EXPECT_LE(box.y + box.height + (framedDown ? f.bottom : 0), c.screen.y + c.screen.height);
+        // And at its least size at least, wherever the screen holds that much.
+        if (c.screen.width >= MIN_WIDTH) {
+            EXPECT_GE(box.width, MIN_WIDTH);
+        }
+        if (c.screen.height >= MIN_HEIGHT) {
+            EXPECT_GE(box.height, MIN_HEIGHT);
+        }
     }
 }
 

@@ -12,11 +12,10 @@
 #include <cstdio>
 
 const WindowSystem THIS_WINDOW_SYSTEM = WindowSystem::WINDOWS;
+const char FAILURE_TITLE[] = "Plimo: nie można uruchomić programu";
 
 namespace {
 
-/// The title of the box that tells why the program cannot run; the Wine trial finds it by this.
-const char FAILURE_TITLE[] = "Plimo: nie można uruchomić programu";
 const char DETAIL_HEADING[] = "\n\nSzczegóły techniczne:\n";
 const wchar_t CHECK_WINDOW_CLASS[] = L"PlimoOpenGLCheck";
 /// Bits of depth buffer the canvases ask for, and of colour the check asks for.
@@ -130,15 +129,17 @@ StartCheck checkOpenGL(FXApp&) {
 }
 
 // The desktop does not go away under a running program.
-void watchDisplayLoss(const std::string&, int) {}
+void watchDisplayLoss(FXApp&, const std::string&, int) {}
 
 // Nothing to capture: the libraries tell Windows' failures through return values.
 DiagnosticCapture::DiagnosticCapture() {}
 DiagnosticCapture::~DiagnosticCapture() {}
 std::string DiagnosticCapture::finish() { return ""; }
+int DiagnosticCapture::savedStandardError() const { return -1; }
 
-// The box, and the same on standard error for whoever started the program with it redirected.
-void showStartFailure(const std::string& message, const std::string& detail) {
+// The box, and the same on standard error for whoever started the program
+// with it redirected. Windows' own box needs no display of the toolkit's.
+void showStartFailure(FXApp*, const std::string& message, const std::string& detail) {
     std::fprintf(stderr, "%s\n%s", message.c_str(), detail.c_str());
     if (!detail.empty() && detail.back() != '\n') std::fputc('\n', stderr);
     std::fflush(stderr);

@@ -115,3 +115,9 @@ void useNormalFont(FXApp& app, const FXString& description) {
         normal->setFont(description);
     app.setNormalFont(normal);
 }
+
+// Every Windows has Arial and Tahoma with the Polish letters.
+const char FITTING_FONT_REMEDY[] = "Zainstaluj czcionkę Arial.";
+
+// The listed faces are all Windows needs.
+std::vector<std::string> facesWithLetters(const std::vector<FXwchar>&, size_t) { return {}; }

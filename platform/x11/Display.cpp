@@ -8,16 +8,28 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 const WindowSystem THIS_WINDOW_SYSTEM = WindowSystem::X11;
+const char FAILURE_TITLE[] = "Plimo: nie można uruchomić programu";
 
 namespace {
 
+const char DETAIL_HEADING[] = "\n\nSzczegóły techniczne:\n";
+/// How a terminal's line names the program; the window's title does that.
+const char TERMINAL_PREFIX[] = "plimo: ";
+/// The failure window's lines are broken before this many characters: the
+/// toolkit's message box does not wrap, and a line of the message is about
+/// 250 characters, wider than a 1024-pixel screen in any font.
+constexpr size_t FAILURE_LINE_CHARACTERS = 72;
 /// The display the toolkit opens when neither -display nor DISPLAY names one.
 const char TOOLKIT_DEFAULT_DISPLAY[] = ":0.0";
 /// The check's window: never shown, only a drawable for the check picture.
@@ -106,9 +118,13 @@ StartCheck tryContext(Display* display, int screen, XVisualInfo* visual) {
 
 /// The capture in progress, if any: a display lost meanwhile must still be told.
 DiagnosticCapture* activeCapture = nullptr;
-/// What onDisplayLost says and ends with.
+/// What onDisplayLost says and ends with; the application whose display is watched.
 std::string lostMessage;
 int lostExitCode = 1;
+FXApp* watchedApp = nullptr;
+/// What a library's crash on the lost connection leaves on standard error,
+/// made before any crash: a signal handler may not build strings.
+std::string crashText;
 
 // Xlib calls this when the connection breaks and ends the process if it
 // returns; we end it ourselves, with our line and our exit code. No
@@ -123,7 +139,57 @@ int onDisplayLost(Display* display) {
     _exit(lostExitCode);
 }
 
+using IOErrorSetter = XIOErrorHandler (*)(XIOErrorHandler);
+
+// Xlib's own XSetIOErrorHandler, behind the program's below.
+IOErrorSetter xlibSetter() {
+    static const auto setter = reinterpret_cast<IOErrorSetter>(dlsym(RTLD_NEXT, "XSetIOErrorHandler"));
+    return setter;
+}
+
+/// The signals a library dies by when it reads a broken connection's
+/// missing replies (Mesa's GLX, which talks to the server through xcb and so
+/// never reaches Xlib's handler, dereferences them), and the actions they had.
+const int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGABRT};
+struct sigaction crashActions[sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]];
+
+// Whether the watched display's connection is broken: the server's end is
+// closed (what a library that crashed on it has read up to). Only a
+// non-blocking peek, so a signal handler may ask.
+bool connectionBroken() {
+    auto* display = watchedApp ? static_cast<Display*>(watchedApp->getDisplay()) : nullptr;
+    if (!display) return false;
+    char byte;
+    const ssize_t got = recv(ConnectionNumber(display), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
+// A crash on a broken connection is the connection's loss, told as such; any
+// other crash goes on as it would have: its old action back, the fault met again.
+void onCrash(int signal) {
+    const int error = errno;
+    if (connectionBroken()) {
+        const int saved = activeCapture ? activeCapture->savedStandardError() : -1;
+        if (saved >= 0) dup2(saved, STDERR_FILENO);
+        const ssize_t written = write(STDERR_FILENO, crashText.data(), crashText.size());
+        static_cast<void>(written);  // nothing is left to do about a failed write
+        _exit(lostExitCode);
+    }
+    for (size_t k = 0; k < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; ++k)
+        if (CRASH_SIGNALS[k] == signal) sigaction(signal, &crashActions[k], nullptr);
+    errno = error;
+    if (signal == SIGABRT) raise(signal);  // abort() raised it once; returning would not meet it again
+}
+
 }  // namespace
+
+// The toolkit puts in its own handler, which aborts with a core dump, each
+// time it opens a display, before it connects: a server lost while it sets
+// up the connection would abort the program. Once the program watches for
+// the loss, its handler stays whoever asks for another.
+extern "C" XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler) {
+    return xlibSetter()(watchedApp ? onDisplayLost : handler);
+}
 
 // What the toolkit's init falls back to.
 std::string defaultDisplayName() { return TOOLKIT_DEFAULT_DISPLAY; }
@@ -138,9 +204,10 @@ StartCheck openDisplay(FXApp& application, const std::string& shownName) {
     return {StartProblem::NONE, ""};
 }
 
+namespace {
+
 // In the order a user can mend them: extension (or depth), visual, driver.
-StartCheck checkOpenGL(FXApp& application) {
-    Display* display = static_cast<Display*>(application.getDisplay());
+StartCheck checkSteps(Display* display) {
     const int screen = DefaultScreen(display);
     const int depth = DefaultDepth(display, screen);
     const StartProblem shallowOr = depth < MIN_SCREEN_DEPTH ? StartProblem::SCREEN_TOO_SHALLOW : StartProblem::NONE;
@@ -159,11 +226,29 @@ StartCheck checkOpenGL(FXApp& application) {
     return result;
 }
 
-// Replaces the toolkit's handler, which aborts with a core dump.
-void watchDisplayLoss(const std::string& message, int exitCode) {
+}  // namespace
+
+// A step that failed because the server went away meanwhile is no fault of
+// OpenGL's: a round trip then ends the program as a lost display.
+StartCheck checkOpenGL(FXApp& application) {
+    Display* display = static_cast<Display*>(application.getDisplay());
+    const StartCheck result = checkSteps(display);
+    if (result.problem != StartProblem::NONE) XSync(display, False);
+    return result;
+}
+
+// Xlib's handler first, then the guard against the libraries' crashes.
+void watchDisplayLoss(FXApp& application, const std::string& message, int exitCode) {
     lostMessage = message;
     lostExitCode = exitCode;
-    XSetIOErrorHandler(onDisplayLost);
+    crashText = message + "\nXIO: the connection to the X server broke, and a library crashed reading it\n";
+    watchedApp = &application;
+    xlibSetter()(onDisplayLost);
+    struct sigaction crash {};
+    crash.sa_handler = onCrash;
+    sigemptyset(&crash.sa_mask);
+    for (size_t k = 0; k < sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0]; ++k)
+        sigaction(CRASH_SIGNALS[k], &crash, &crashActions[k]);
 }
 
 // Point standard error at a scratch file, keeping the real one to put back.
@@ -181,6 +266,8 @@ DiagnosticCapture::DiagnosticCapture() {
     file = scratch;
     activeCapture = this;
 }
+
+int DiagnosticCapture::savedStandardError() const { return file ? savedError : -1; }
 
 // Never leave standard error pointing at the scratch file.
 DiagnosticCapture::~DiagnosticCapture() { finish(); }
@@ -203,11 +290,66 @@ std::string DiagnosticCapture::finish() {
     return text;
 }
 
-// A terminal reads standard error: the line, then the detail.
-void showStartFailure(const std::string& message, const std::string& detail) {
+namespace {
+
+// TEXT with each of its lines broken at spaces before FAILURE_LINE_CHARACTERS
+// characters (UTF-8 letters counted once); a longer word keeps its line.
+std::string wrapped(const std::string& text) {
+    std::string out, line, word;
+    size_t lineLength = 0, wordLength = 0;
+    auto endWord = [&] {
+        if (lineLength && lineLength + 1 + wordLength > FAILURE_LINE_CHARACTERS) {
+            out += line + "\n";
+            line.clear();
+            lineLength = 0;
+        }
+        line += (lineLength ? " " : "") + word;
+        lineLength += (lineLength ? 1 : 0) + wordLength;
+        word.clear();
+        wordLength = 0;
+    };
+    for (const char c : text) {
+        if (c == ' ' || c == '\n') {
+            endWord();
+            if (c == '\n') {
+                out += line + "\n";
+                line.clear();
+                lineLength = 0;
+            }
+            continue;
+        }
+        word += c;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++wordLength;  // not a continuation byte
+    }
+    endWord();
+    return out + line;
+}
+
+// The toolkit's message box with the text and its one button, in the middle
+// of the screen; the user closes it. The windows need the toolkit's root,
+// which a start that failed before any window does not have yet. A toolkit
+// that cannot even make the box (no font) has already said so on stderr.
+void showFailureWindow(FXApp& application, const std::string& text) {
+    try {
+        if (!application.getRootWindow()->id()) application.create();
+        FXMessageBox::error(&application, MBOX_OK, FAILURE_TITLE, "%s", wrapped(text).c_str());
+    } catch (const FXException&) {
+    }
+}
+
+}  // namespace
+
+// A terminal reads standard error: the line, then the detail; a start from
+// the desktop's menu has no terminal, so the display shows them too.
+void showStartFailure(FXApp* shownOn, const std::string& message, const std::string& detail) {
     std::fprintf(stderr, "%s\n%s", message.c_str(), detail.c_str());
     if (!detail.empty() && detail.back() != '\n') std::fputc('\n', stderr);
     std::fflush(stderr);
+    if (!shownOn) return;
+    const std::string said = message.rfind(TERMINAL_PREFIX, 0) == 0 ? message.substr(sizeof TERMINAL_PREFIX - 1) : message;
+    std::string shown = detail;
+    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+    showFailureWindow(*shownOn, shown.empty() ? said : said + DETAIL_HEADING + shown);
 }
 
 // The title is for a window; a terminal gets only the text.

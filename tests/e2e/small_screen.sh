@@ -10,8 +10,9 @@
 # there must empty the map. Each screen is an X server of the test's own
 # (x_server_start); some run a light window manager (openbox), which frames
 # the window with a title bar and borders. Where the desktop reports what no screen could have (a work area of
-# one pixel in a corner, frames thousands of pixels wide), the screen's own
-# bounds win: the window comes whole and centred onto the screen. The frames
+# one pixel in a corner, frames thousands of pixels wide or leaving the window
+# less than its least size), the screen's own bounds win: the window comes
+# whole and centred onto the screen. The frames
 # are told by frame_liar (FRAME_LIAR names it), which plays a window manager
 # that frames nothing and lies about it.
 #
@@ -145,8 +146,8 @@ page_settled() {
 # Finds "Czyść" and the part of the map shown on page_end.png: sets CZYSC_Y
 # (where to click) and MAP_PART (the map's region).
 aim_at_czysc() {
-    local shift=$1 y mark_w mark_h mark_x mark_y floor_top= floor_bottom= edge= args=() counts
-    IFS='x+' read -r mark_w mark_h mark_x mark_y <<<"$KONFIGURACJA_MARK"
+    local shift=$1 y mark_w mark_x mark_y floor_top='' floor_bottom='' edge='' args=() counts
+    IFS='x+' read -r mark_w _ mark_x mark_y <<<"$KONFIGURACJA_MARK"
     for ((y = 0; y < WIN_H; y++)); do
         args+=("${mark_w}x1+$(( mark_x + shift ))+$y" white 3% "${mark_w}x1+$(( mark_x + shift ))+$y" "$EDITOR_FLOOR" 4%)
     done
@@ -229,6 +230,8 @@ cases=(
     "1024x768  openbox/workarea=900,700,124,68  fit"          # used to be 220x215 at (901, 720)
     "1024x768  liar=10000,10000,10000,10000   214 149 595 470"  # used to be at (10000, 10000)
     "1024x768  liar=0,0,3000,0                214 149 595 470"  # used to be at (214, 3000)
+    "1024x768  liar=1000,0,0,0                214 149 595 470"  # used to be 24x470 at (1000, 149)
+    "1024x768  liar=0,0,760,0                 214 149 595 470"  # used to be 595x8 at (214, 760)
 )
 for row in "${cases[@]}"; do
     read -r screen wm left top width height <<<"$row"
