@@ -1,0 +1,78 @@
+// The swap interval through whichever of GLX's three swap-control extensions
+// the driver offers. Their functions are looked up at run time: a driver
+// that lacks one still hands out a stub for it, which crashes when called, so
+// each is called only where the extension string names it.
+#include "Platform.h"
+
+#include <GL/glx.h>
+
+#include <cstring>
+
+namespace {
+
+// From GLX_EXT_swap_control, for headers older than it.
+#ifndef GLX_SWAP_INTERVAL_EXT
+#define GLX_SWAP_INTERVAL_EXT 0x20F1
+#endif
+
+const char EXT_SWAP_CONTROL[] = "GLX_EXT_swap_control";
+const char MESA_SWAP_CONTROL[] = "GLX_MESA_swap_control";
+const char SGI_SWAP_CONTROL[] = "GLX_SGI_swap_control";
+
+using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
+using SwapIntervalMesa = int (*)(unsigned int);
+using GetSwapIntervalMesa = int (*)();
+using SwapIntervalSgi = int (*)(int);
+
+// True when the space-separated `list` holds `name` as a whole word.
+bool listed(const char* list, const char* name) {
+    const size_t length = std::strlen(name);
+    for (const char* at = list; (at = std::strstr(at, name)) != nullptr; at += length) {
+        const bool starts = at == list || at[-1] == ' ';
+        const bool ends = at[length] == ' ' || at[length] == '\0';
+        if (starts && ends) return true;
+    }
+    return false;
+}
+
+// The GLX function `name`, as the driver hands it out.
+template <typename Function>
+Function lookUp(const char* name) {
+    return reinterpret_cast<Function>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+}
+
+}  // namespace
+
+// EXT names the drawable and reads back through glXQueryDrawable; MESA acts
+// on the current drawable and reads back its own way; SGI cannot say, nor
+// take 0 (its interval is at least 1).
+SwapIntervalAnswer askSwapInterval(int refreshes) {
+    Display* display = glXGetCurrentDisplay();
+    GLXContext context = glXGetCurrentContext();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (!display || !context || !drawable) return {nullptr, -1};
+    int screen = DefaultScreen(display);
+    glXQueryContext(display, context, GLX_SCREEN, &screen);
+    const char* extensions = glXQueryExtensionsString(display, screen);
+    if (!extensions) return {nullptr, -1};
+
+    if (listed(extensions, EXT_SWAP_CONTROL)) {
+        if (auto swapInterval = lookUp<SwapIntervalExt>("glXSwapIntervalEXT")) {
+            swapInterval(display, drawable, refreshes);
+            unsigned int readBack = 0;
+            glXQueryDrawable(display, drawable, GLX_SWAP_INTERVAL_EXT, &readBack);
+            return {EXT_SWAP_CONTROL, static_cast<int>(readBack)};
+        }
+    }
+    if (listed(extensions, MESA_SWAP_CONTROL)) {
+        auto swapInterval = lookUp<SwapIntervalMesa>("glXSwapIntervalMESA");
+        auto getSwapInterval = lookUp<GetSwapIntervalMesa>("glXGetSwapIntervalMESA");
+        if (swapInterval && swapInterval(static_cast<unsigned int>(refreshes)) == 0)
+            return {MESA_SWAP_CONTROL, getSwapInterval ? getSwapInterval() : -1};
+    }
+    if (refreshes >= 1 && listed(extensions, SGI_SWAP_CONTROL)) {
+        auto swapInterval = lookUp<SwapIntervalSgi>("glXSwapIntervalSGI");
+        if (swapInterval && swapInterval(refreshes) == 0) return {SGI_SWAP_CONTROL, -1};
+    }
+    return {nullptr, -1};
+}
