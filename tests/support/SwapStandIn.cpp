@@ -3,7 +3,8 @@
 // (Xvfb) offers no swap control and swaps at once. Preloaded into the program
 // (LD_PRELOAD; tests/e2e/lib.sh adds the path in PLIMO_SWAP_STANDIN), it
 //   - adds GLX_EXT_swap_control, GLX_MESA_swap_control and GLX_SGI_swap_control
-//     to the extensions the display offers;
+//     to the extensions the display offers (PLIMO_STANDIN_OFFER, read at each
+//     look, may name fewer, space-separated, to play other drivers);
 //   - takes their requests (glXSwapIntervalEXT, glXSwapIntervalMESA,
 //     glXSwapIntervalSGI, also when looked up through glXGetProcAddress or
 //     glXGetProcAddressARB) and keeps the interval of each drawable;
@@ -15,7 +16,8 @@
 //     swaps at once as the real driver does.
 // The requests never reach the real driver, which would crash on them. It
 // writes nothing unless PLIMO_STANDIN_LOG names a file: then one line per
-// request, the drawable in hex and the interval ("0x400007 1").
+// request, the drawable in hex and the interval ("0x400007 1"). Tests find it
+// loaded, and its rate, through plimoSwapStandInHz.
 #include <GL/glx.h>
 #include <dlfcn.h>
 #include <time.h>
@@ -28,6 +30,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 // From GLX_EXT_swap_control, for headers older than it.
 #ifndef GLX_SWAP_INTERVAL_EXT
@@ -44,7 +47,8 @@ const char* const OFFERED[] = {"GLX_EXT_swap_control", "GLX_MESA_swap_control", 
 
 std::mutex guard;                        ///< Mesa's own threads never call GLX, but be safe
 std::map<GLXDrawable, int> intervals;    ///< refreshes per swap, by drawable; absent: 0
-std::map<const char*, std::string> extensionLists;  ///< the real list, by the real answer, with ours added
+/// The real list with ours added, by the real answer and the names offered.
+std::map<std::pair<const char*, std::string>, std::string> extensionLists;
 
 // The real function of the GL library behind this one.
 template <typename Function>
@@ -149,20 +153,24 @@ void glXQueryDrawable(Display* display, GLXDrawable drawable, int attribute, uns
     }
 }
 
-// The display's extensions with the three swap controls among them.
+// The display's extensions with the swap controls offered among them.
 const char* glXQueryExtensionsString(Display* display, int screen) {
     static const auto next = real<const char* (*)(Display*, int)>("glXQueryExtensionsString");
     const char* list = next ? next(display, screen) : nullptr;
+    const char* chosen = std::getenv("PLIMO_STANDIN_OFFER");
+    const std::string offer = chosen ? " " + std::string(chosen) + " " : "";
     std::lock_guard<std::mutex> lock(guard);
-    auto found = extensionLists.find(list);
+    auto found = extensionLists.find({list, offer});
     if (found == extensionLists.end()) {
         std::string extended = list ? list : "";
         for (const char* name : OFFERED) {
-            if ((" " + extended + " ").find(std::string(" ") + name + " ") != std::string::npos) continue;
+            const std::string word = std::string(" ") + name + " ";
+            if (chosen && offer.find(word) == std::string::npos) continue;
+            if ((" " + extended + " ").find(word) != std::string::npos) continue;
             if (!extended.empty() && extended.back() != ' ') extended += ' ';
             extended += name;
         }
-        found = extensionLists.emplace(list, extended).first;
+        found = extensionLists.emplace(std::make_pair(list, offer), extended).first;
     }
     return found->second.c_str();
 }
@@ -204,6 +212,9 @@ __GLXextFuncPtr standIn(const GLubyte* name) {
 }  // namespace
 
 extern "C" {
+
+/// Ticks per second of the clock the swaps are held to.
+double plimoSwapStandInHz() { return rate(); }
 
 // Looked-up functions: ours where we stand in, the driver's otherwise.
 __GLXextFuncPtr glXGetProcAddressARB(const GLubyte* name) {

@@ -1,0 +1,145 @@
+// The swap interval each canvas asks for, and what the driver makes of it.
+// CTest runs this suite twice: on the test display as it is (Mesa's software
+// driver under Xvfb offers no swap control), and with the 60 Hz stand-in
+// preloaded (tests/support/SwapStandIn.cpp), which plays the drivers that
+// offer one, two or all three of GLX's and holds the view's swaps to its ticks.
+#include "Platform.h"
+#include "PlimoWindow.h"
+#include "TestApp.h"
+#include "ViewSettings.h"
+#include "WaveField.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <tuple>
+
+// Last: X's macros (None, Bool) would break the headers above.
+#include <GL/glx.h>
+
+#ifndef GLX_SWAP_INTERVAL_EXT
+#define GLX_SWAP_INTERVAL_EXT 0x20F1
+#endif
+
+namespace {
+
+constexpr FXuint STEP_WAIT_MS = 20000;  ///< for steps at 60 a second on a loaded machine
+constexpr FXuint HELD_STEPS = 30;       ///< half a second of steps at 60 Hz
+
+// The stand-in's ticks per second when it is preloaded; 0 otherwise.
+double standInHz() {
+    using Rate = double (*)();
+    auto rate = reinterpret_cast<Rate>(dlsym(RTLD_DEFAULT, "plimoSwapStandInHz"));
+    return rate ? rate() : 0.0;
+}
+
+// "none" for a null extension name.
+std::string nameOf(const char* extension) { return extension ? extension : "none"; }
+
+class SwapIntervalTest : public ::testing::Test {
+protected:
+    PlimoWindow* window = nullptr;
+    std::string printed;  ///< what building and creating the window wrote to standard error
+
+    // A main window over a fresh field, created and shown; what it printed kept.
+    void open() {
+        waveField = WaveField();
+        resetViewSettings();
+        sourcePhase = 0.0f;
+        DiagnosticCapture capture;
+        window = new PlimoWindow(testApp());
+        window->create();
+        drainEvents();
+        printed = capture.finish();
+    }
+
+    void close() {
+        delete window;
+        window = nullptr;
+        drainEvents();
+    }
+
+    void TearDown() override {
+        if (window) close();
+        unsetenv("PLIMO_STANDIN_OFFER");
+    }
+
+    // The interval the stand-in keeps for `canvas`'s window.
+    static int heldInterval(FXGLCanvas* canvas) {
+        unsigned int value = 0;
+        glXQueryDrawable(static_cast<Display*>(testApp()->getDisplay()), canvas->id(), GLX_SWAP_INTERVAL_EXT, &value);
+        return static_cast<int>(value);
+    }
+};
+
+// Whatever the driver: nothing is printed, and where the driver reads the
+// interval back it is what each canvas asked. The answer goes to the log.
+TEST_F(SwapIntervalTest, EachCanvasAsksWithoutAWordAndReadsBackWhatItAsked) {
+    open();
+    EXPECT_EQ(printed, "");
+    for (const auto& [name, answer, asked] : {std::make_tuple("view", window->viewSwapInterval, 1),
+                                              std::make_tuple("map", window->mapSwapInterval, 0)}) {
+        std::printf("%s: asked %d through %s, read back %d\n", name, asked, nameOf(answer.extension).c_str(),
+                    answer.readBack);
+        if (!answer.extension) {
+            EXPECT_EQ(answer.readBack, -1) << name;
+        } else if (answer.readBack >= 0) {
+            EXPECT_EQ(answer.readBack, asked) << name;
+        }
+    }
+}
+
+// Each set of extensions a driver may offer, played by the stand-in: the
+// first of EXT, MESA and SGI offered takes the request; SGI cannot take the
+// map's 0 nor read back; with none the program asks nothing.
+TEST_F(SwapIntervalTest, TheFirstExtensionOfferedTakesEachRequest) {
+    if (standInHz() == 0.0) GTEST_SKIP() << "needs the display stand-in preloaded";
+    struct Row {
+        const char* offered;
+        SwapIntervalAnswer view, map;
+        int viewHeld;  ///< what the stand-in then holds the view's swaps to
+    };
+    const Row rows[] = {
+        {"GLX_EXT_swap_control GLX_MESA_swap_control GLX_SGI_swap_control",
+         {"GLX_EXT_swap_control", 1}, {"GLX_EXT_swap_control", 0}, 1},
+        {"GLX_MESA_swap_control GLX_SGI_swap_control", {"GLX_MESA_swap_control", 1}, {"GLX_MESA_swap_control", 0}, 1},
+        {"GLX_SGI_swap_control", {"GLX_SGI_swap_control", -1}, {nullptr, -1}, 1},
+        {"", {nullptr, -1}, {nullptr, -1}, 0},
+    };
+    for (const Row& row : rows) {
+        setenv("PLIMO_STANDIN_OFFER", row.offered, 1);
+        open();
+        const std::string offered = row.offered;
+        EXPECT_EQ(printed, "") << offered;
+        EXPECT_EQ(nameOf(window->viewSwapInterval.extension), nameOf(row.view.extension)) << offered;
+        EXPECT_EQ(window->viewSwapInterval.readBack, row.view.readBack) << offered;
+        EXPECT_EQ(nameOf(window->mapSwapInterval.extension), nameOf(row.map.extension)) << offered;
+        EXPECT_EQ(window->mapSwapInterval.readBack, row.map.readBack) << offered;
+        EXPECT_EQ(heldInterval(window->canvas), row.viewHeld) << offered;
+        EXPECT_EQ(heldInterval(window->editCanvas), 0) << offered;
+        close();
+    }
+}
+
+// On a display that waits for each refresh the steps go no faster than it
+// refreshes: each step's frame waits for a tick of its own. (A lower bound on
+// the time: load can only make it longer.)
+TEST_F(SwapIntervalTest, OnADisplayThatWaitsTheStepsKeepItsPace) {
+    const double hz = standInHz();
+    if (hz == 0.0) GTEST_SKIP() << "needs the display stand-in preloaded";
+    open();
+    const FXuint first = window->viewFrames + 1;
+    ASSERT_TRUE(runEventLoopUntil([&] { return window->viewFrames >= first; }, STEP_WAIT_MS));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(runEventLoopUntil([&] { return window->viewFrames >= first + HELD_STEPS; }, STEP_WAIT_MS));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Each frame returns at a tick after the one before; allow for the
+    // clock's reading a little before the tick itself.
+    EXPECT_GE(seconds, (HELD_STEPS - 0.5) / hz);
+}
+
+}  // namespace
