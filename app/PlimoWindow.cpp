@@ -281,15 +281,27 @@ void PlimoWindow::create() {
     show(PLACEMENT_DEFAULT);  // where it stands now
 }
 
-// Each canvas's context asks for its own interval; the canvases exist now.
+// Each canvas's context asks for its own interval, now that the canvases
+// exist; the map's first: where the driver keeps one interval for the whole
+// process, the last request holds, and the view's sets the pace. Read back
+// once both have asked, which shows such a driver.
 void PlimoWindow::askSwapIntervals() {
-    if (canvas->makeCurrent()) {
-        viewSwapInterval = askSwapInterval(VIEW_SWAP_INTERVAL);
-        canvas->makeNonCurrent();
+    struct Request {
+        FXGLCanvas* canvas;
+        int refreshes;
+        SwapIntervalAnswer* answer;
+    };
+    const Request requests[] = {{editCanvas, MAP_SWAP_INTERVAL, &mapSwapInterval},
+                                {canvas, VIEW_SWAP_INTERVAL, &viewSwapInterval}};
+    for (const Request& request : requests) {
+        if (!request.canvas->makeCurrent()) continue;
+        request.answer->extension = askSwapInterval(request.refreshes);
+        request.canvas->makeNonCurrent();
     }
-    if (editCanvas->makeCurrent()) {
-        mapSwapInterval = askSwapInterval(MAP_SWAP_INTERVAL);
-        editCanvas->makeNonCurrent();
+    for (const Request& request : requests) {
+        if (!request.canvas->makeCurrent()) continue;
+        request.answer->readBack = readSwapInterval();
+        request.canvas->makeNonCurrent();
     }
 }
 

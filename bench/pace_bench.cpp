@@ -110,9 +110,9 @@ size_t reportSwapControl(const PlimoWindow& window) {
         std::printf("swap interval: the driver offers no swap control; the free pace only\n");
         return 1;
     }
-    std::printf("swap interval: the view asked for 1 through %s, read back %d; the map for 0 through %s, "
-                "read back %d\n",
-                view.extension, view.readBack, map.extension ? map.extension : "none", map.readBack);
+    std::printf("swap interval: the map asked for 0 through %s, then the view for 1 through %s; read back: "
+                "map %d, view %d\n",
+                map.extension ? map.extension : "none", view.extension, map.readBack, view.readBack);
     return PACE_COUNT;
 }
 

@@ -66,6 +66,7 @@ protected:
     void TearDown() override {
         if (window) close();
         unsetenv("PLIMO_STANDIN_OFFER");
+        unsetenv("PLIMO_STANDIN_ONE_INTERVAL");
     }
 
     // The interval the stand-in keeps for `canvas`'s window.
@@ -77,8 +78,8 @@ protected:
 };
 
 // Whatever the driver: nothing is printed, and where the driver reads the
-// interval back it is what each canvas asked. The answer goes to the log.
-TEST_F(SwapIntervalTest, EachCanvasAsksWithoutAWordAndReadsBackWhatItAsked) {
+// interval back the view's is 1. The answers go to the log.
+TEST_F(SwapIntervalTest, EachCanvasAsksWithoutAWordAndTheViewReadsBackOne) {
     open();
     EXPECT_EQ(printed, "");
     for (const auto& [name, answer, asked] : {std::make_tuple("view", window->viewSwapInterval, 1),
@@ -87,41 +88,48 @@ TEST_F(SwapIntervalTest, EachCanvasAsksWithoutAWordAndReadsBackWhatItAsked) {
                     answer.readBack);
         if (!answer.extension) {
             EXPECT_EQ(answer.readBack, -1) << name;
-        } else if (answer.readBack >= 0) {
-            EXPECT_EQ(answer.readBack, asked) << name;
         }
+    }
+    if (window->viewSwapInterval.readBack >= 0) {
+        EXPECT_EQ(window->viewSwapInterval.readBack, 1);
     }
 }
 
-// Each set of extensions a driver may offer, played by the stand-in: the
-// first of EXT, MESA and SGI offered takes the request; SGI cannot take the
-// map's 0 nor read back; with none the program asks nothing.
+// Each kind of driver, played by the stand-in: the first of EXT, MESA and
+// SGI offered takes each request; SGI cannot take the map's 0 nor read back;
+// with none the program asks nothing. Where the driver keeps one interval for
+// the whole process, the view's request comes last and holds.
 TEST_F(SwapIntervalTest, TheFirstExtensionOfferedTakesEachRequest) {
     if (standInHz() == 0.0) GTEST_SKIP() << "needs the display stand-in preloaded";
+    const char* const ALL = "GLX_EXT_swap_control GLX_MESA_swap_control GLX_SGI_swap_control";
     struct Row {
         const char* offered;
+        bool oneInterval;          ///< the driver keeps one interval for the whole process
         SwapIntervalAnswer view, map;
-        int viewHeld;  ///< what the stand-in then holds the view's swaps to
+        int viewHeld, mapHeld;     ///< what the stand-in then holds each canvas's swaps to
     };
     const Row rows[] = {
-        {"GLX_EXT_swap_control GLX_MESA_swap_control GLX_SGI_swap_control",
-         {"GLX_EXT_swap_control", 1}, {"GLX_EXT_swap_control", 0}, 1},
-        {"GLX_MESA_swap_control GLX_SGI_swap_control", {"GLX_MESA_swap_control", 1}, {"GLX_MESA_swap_control", 0}, 1},
-        {"GLX_SGI_swap_control", {"GLX_SGI_swap_control", -1}, {nullptr, -1}, 1},
-        {"", {nullptr, -1}, {nullptr, -1}, 0},
+        {ALL, false, {"GLX_EXT_swap_control", 1}, {"GLX_EXT_swap_control", 0}, 1, 0},
+        {"GLX_MESA_swap_control GLX_SGI_swap_control", false,
+         {"GLX_MESA_swap_control", 1}, {"GLX_MESA_swap_control", 0}, 1, 0},
+        {"GLX_SGI_swap_control", false, {"GLX_SGI_swap_control", -1}, {nullptr, -1}, 1, 0},
+        {"", false, {nullptr, -1}, {nullptr, -1}, 0, 0},
+        {ALL, true, {"GLX_EXT_swap_control", 1}, {"GLX_EXT_swap_control", 1}, 1, 1},
     };
     for (const Row& row : rows) {
         setenv("PLIMO_STANDIN_OFFER", row.offered, 1);
+        if (row.oneInterval) setenv("PLIMO_STANDIN_ONE_INTERVAL", "1", 1);
         open();
-        const std::string offered = row.offered;
-        EXPECT_EQ(printed, "") << offered;
-        EXPECT_EQ(nameOf(window->viewSwapInterval.extension), nameOf(row.view.extension)) << offered;
-        EXPECT_EQ(window->viewSwapInterval.readBack, row.view.readBack) << offered;
-        EXPECT_EQ(nameOf(window->mapSwapInterval.extension), nameOf(row.map.extension)) << offered;
-        EXPECT_EQ(window->mapSwapInterval.readBack, row.map.readBack) << offered;
-        EXPECT_EQ(heldInterval(window->canvas), row.viewHeld) << offered;
-        EXPECT_EQ(heldInterval(window->editCanvas), 0) << offered;
+        const std::string driver = std::string(row.offered) + (row.oneInterval ? ", one interval" : "");
+        EXPECT_EQ(printed, "") << driver;
+        EXPECT_EQ(nameOf(window->viewSwapInterval.extension), nameOf(row.view.extension)) << driver;
+        EXPECT_EQ(window->viewSwapInterval.readBack, row.view.readBack) << driver;
+        EXPECT_EQ(nameOf(window->mapSwapInterval.extension), nameOf(row.map.extension)) << driver;
+        EXPECT_EQ(window->mapSwapInterval.readBack, row.map.readBack) << driver;
+        EXPECT_EQ(heldInterval(window->canvas), row.viewHeld) << driver;
+        EXPECT_EQ(heldInterval(window->editCanvas), row.mapHeld) << driver;
         close();
+        unsetenv("PLIMO_STANDIN_ONE_INTERVAL");
     }
 }
 

@@ -48,11 +48,17 @@ bool offered(const char* name) {
 
 }  // namespace
 
-// The interval belongs to the window of the current context.
-SwapIntervalAnswer askSwapInterval(int refreshes) {
-    if (!wglGetCurrentContext() || !offered(EXT_SWAP_CONTROL)) return {nullptr, -1};
+// The interval belongs to the window of the current context (to the whole
+// process in Mesa's driver for Windows).
+const char* askSwapInterval(int refreshes) {
+    if (!wglGetCurrentContext() || !offered(EXT_SWAP_CONTROL)) return nullptr;
     auto swapInterval = lookUp<SwapIntervalExt>("wglSwapIntervalEXT");
+    return swapInterval && swapInterval(refreshes) ? EXT_SWAP_CONTROL : nullptr;
+}
+
+// Read back as the extension offers.
+int readSwapInterval() {
+    if (!wglGetCurrentContext() || !offered(EXT_SWAP_CONTROL)) return -1;
     auto getSwapInterval = lookUp<GetSwapIntervalExt>("wglGetSwapIntervalEXT");
-    if (!swapInterval || !swapInterval(refreshes)) return {nullptr, -1};
-    return {EXT_SWAP_CONTROL, getSwapInterval ? getSwapInterval() : -1};
+    return getSwapInterval ? getSwapInterval() : -1;
 }

@@ -41,38 +41,56 @@ Function lookUp(const char* name) {
     return reinterpret_cast<Function>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
 }
 
-}  // namespace
-
-// EXT names the drawable and reads back through glXQueryDrawable; MESA acts
-// on the current drawable and reads back its own way; SGI cannot say, nor
-// take 0 (its interval is at least 1).
-SwapIntervalAnswer askSwapInterval(int refreshes) {
-    Display* display = glXGetCurrentDisplay();
+// The extensions of the current context's screen; null without a current context.
+const char* currentExtensions(Display*& display, GLXDrawable& drawable) {
+    display = glXGetCurrentDisplay();
     GLXContext context = glXGetCurrentContext();
-    const GLXDrawable drawable = glXGetCurrentDrawable();
-    if (!display || !context || !drawable) return {nullptr, -1};
+    drawable = glXGetCurrentDrawable();
+    if (!display || !context || !drawable) return nullptr;
     int screen = DefaultScreen(display);
     glXQueryContext(display, context, GLX_SCREEN, &screen);
-    const char* extensions = glXQueryExtensionsString(display, screen);
-    if (!extensions) return {nullptr, -1};
+    return glXQueryExtensionsString(display, screen);
+}
 
+}  // namespace
+
+// EXT names the drawable; MESA and SGI act on the current one, and SGI
+// cannot take 0 (its interval is at least 1).
+const char* askSwapInterval(int refreshes) {
+    Display* display = nullptr;
+    GLXDrawable drawable = 0;
+    const char* extensions = currentExtensions(display, drawable);
+    if (!extensions) return nullptr;
     if (listed(extensions, EXT_SWAP_CONTROL)) {
         if (auto swapInterval = lookUp<SwapIntervalExt>("glXSwapIntervalEXT")) {
             swapInterval(display, drawable, refreshes);
-            unsigned int readBack = 0;
-            glXQueryDrawable(display, drawable, GLX_SWAP_INTERVAL_EXT, &readBack);
-            return {EXT_SWAP_CONTROL, static_cast<int>(readBack)};
+            return EXT_SWAP_CONTROL;
         }
     }
     if (listed(extensions, MESA_SWAP_CONTROL)) {
         auto swapInterval = lookUp<SwapIntervalMesa>("glXSwapIntervalMESA");
-        auto getSwapInterval = lookUp<GetSwapIntervalMesa>("glXGetSwapIntervalMESA");
-        if (swapInterval && swapInterval(static_cast<unsigned int>(refreshes)) == 0)
-            return {MESA_SWAP_CONTROL, getSwapInterval ? getSwapInterval() : -1};
+        if (swapInterval && swapInterval(static_cast<unsigned int>(refreshes)) == 0) return MESA_SWAP_CONTROL;
     }
     if (refreshes >= 1 && listed(extensions, SGI_SWAP_CONTROL)) {
         auto swapInterval = lookUp<SwapIntervalSgi>("glXSwapIntervalSGI");
-        if (swapInterval && swapInterval(refreshes) == 0) return {SGI_SWAP_CONTROL, -1};
+        if (swapInterval && swapInterval(refreshes) == 0) return SGI_SWAP_CONTROL;
     }
-    return {nullptr, -1};
+    return nullptr;
+}
+
+// EXT reads back through glXQueryDrawable, MESA its own way.
+int readSwapInterval() {
+    Display* display = nullptr;
+    GLXDrawable drawable = 0;
+    const char* extensions = currentExtensions(display, drawable);
+    if (!extensions) return -1;
+    if (listed(extensions, EXT_SWAP_CONTROL)) {
+        unsigned int interval = 0;
+        glXQueryDrawable(display, drawable, GLX_SWAP_INTERVAL_EXT, &interval);
+        return static_cast<int>(interval);
+    }
+    if (listed(extensions, MESA_SWAP_CONTROL)) {
+        if (auto getSwapInterval = lookUp<GetSwapIntervalMesa>("glXGetSwapIntervalMESA")) return getSwapInterval();
+    }
+    return -1;
 }

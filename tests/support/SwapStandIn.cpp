@@ -7,7 +7,9 @@
 //     look, may name fewer, space-separated, to play other drivers);
 //   - takes their requests (glXSwapIntervalEXT, glXSwapIntervalMESA,
 //     glXSwapIntervalSGI, also when looked up through glXGetProcAddress or
-//     glXGetProcAddressARB) and keeps the interval of each drawable;
+//     glXGetProcAddressARB) and keeps the interval of each drawable (with
+//     PLIMO_STANDIN_ONE_INTERVAL set, one for the whole process, as Mesa's
+//     driver for Windows keeps it: the last request holds everywhere);
 //   - answers the read-backs (glXQueryDrawable with GLX_SWAP_INTERVAL_EXT or
 //     GLX_MAX_SWAP_INTERVAL_EXT, glXGetSwapIntervalMESA) with what was asked;
 //   - holds glXSwapBuffers of a drawable whose interval n is 1 or more until
@@ -78,13 +80,19 @@ void logRequest(GLXDrawable drawable, int interval) {
     std::fflush(log);
 }
 
+// Where the interval of `drawable` is kept: its own, or the process's one.
+GLXDrawable slotOf(GLXDrawable drawable) {
+    constexpr GLXDrawable WHOLE_PROCESS = 0;  ///< no drawable has this id
+    return std::getenv("PLIMO_STANDIN_ONE_INTERVAL") ? WHOLE_PROCESS : drawable;
+}
+
 // Keeps `interval` (clamped to 0 ... MAX_SWAP_INTERVAL) for `drawable`.
 void keep(GLXDrawable drawable, int interval) {
     if (interval < 0) interval = 0;
     if (interval > MAX_SWAP_INTERVAL) interval = MAX_SWAP_INTERVAL;
     {
         std::lock_guard<std::mutex> lock(guard);
-        intervals[drawable] = interval;
+        intervals[slotOf(drawable)] = interval;
     }
     logRequest(drawable, interval);
 }
@@ -92,7 +100,7 @@ void keep(GLXDrawable drawable, int interval) {
 // The interval kept for `drawable`, 0 where none was asked.
 int intervalOf(GLXDrawable drawable) {
     std::lock_guard<std::mutex> lock(guard);
-    const auto found = intervals.find(drawable);
+    const auto found = intervals.find(slotOf(drawable));
     return found == intervals.end() ? 0 : found->second;
 }
 
