@@ -1,8 +1,10 @@
-// The swap interval each canvas asks for, and what the driver makes of it.
+// The swap interval each canvas asks for, and what the driver makes of it;
+// first, how the driver's list of extensions is read.
 // CTest runs this suite twice: on the test display as it is (Mesa's software
 // driver under Xvfb offers no swap control), and with the 60 Hz stand-in
 // preloaded (tests/support/SwapStandIn.cpp), which plays the drivers that
 // offer one, two or all three of GLX's and holds the view's swaps to its ticks.
+#include "ExtensionList.h"
 #include "Platform.h"
 #include "PlimoWindow.h"
 #include "TestApp.h"
@@ -76,6 +78,27 @@ protected:
         return static_cast<int>(value);
     }
 };
+
+// An extension counts only as a whole word: a driver listing only the tear
+// variant has no glXSwapIntervalEXT to call (its stub would crash).
+TEST(ExtensionList, NamesCountOnlyAsWholeWords) {
+    struct Row {
+        const char* list;
+        bool listed;
+    };
+    const Row rows[] = {
+        {"GLX_EXT_swap_control", true},
+        {"GLX_ARB_create_context GLX_EXT_swap_control GLX_SGI_swap_control", true},
+        {"GLX_ARB_create_context GLX_EXT_swap_control", true},
+        {"GLX_EXT_swap_control_tear GLX_SGI_swap_control", false},
+        {"GLX_EXT_swap_control_tear GLX_EXT_swap_control ", true},
+        {"XGLX_EXT_swap_control", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(extensionListed(row.list, "GLX_EXT_swap_control"), row.listed) << (row.list ? row.list : "null");
+}
 
 // Whatever the driver: nothing is printed, and where the driver reads the
 // interval back the view's is 1. The answers go to the log.

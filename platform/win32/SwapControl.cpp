@@ -1,13 +1,12 @@
 // The swap interval through WGL_EXT_swap_control, where the driver offers it.
 // Many drivers wait for the display only when the program asks ("off unless
 // the application says" is a common default), so the program asks.
+#include "ExtensionList.h"
 #include "Platform.h"
 
 #include <windows.h>
 
 #include <GL/gl.h>
-
-#include <cstring>
 
 namespace {
 
@@ -17,18 +16,6 @@ using SwapIntervalExt = BOOL(WINAPI*)(int);
 using GetSwapIntervalExt = int(WINAPI*)();
 using ExtensionsStringArb = const char*(WINAPI*)(HDC);
 using ExtensionsStringExt = const char*(WINAPI*)();
-
-// True when the space-separated `list` holds `name` as a whole word.
-bool listed(const char* list, const char* name) {
-    if (!list) return false;
-    const size_t length = std::strlen(name);
-    for (const char* at = list; (at = std::strstr(at, name)) != nullptr; at += length) {
-        const bool starts = at == list || at[-1] == ' ';
-        const bool ends = at[length] == ' ' || at[length] == '\0';
-        if (starts && ends) return true;
-    }
-    return false;
-}
 
 // The WGL function `name` of the current context's driver.
 template <typename Function>
@@ -40,10 +27,10 @@ Function lookUp(const char* name) {
 // as the first drivers that had it did, in the GL list.
 bool offered(const char* name) {
     if (auto arbList = lookUp<ExtensionsStringArb>("wglGetExtensionsStringARB"))
-        if (listed(arbList(wglGetCurrentDC()), name)) return true;
+        if (extensionListed(arbList(wglGetCurrentDC()), name)) return true;
     if (auto extList = lookUp<ExtensionsStringExt>("wglGetExtensionsStringEXT"))
-        if (listed(extList(), name)) return true;
-    return listed(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
+        if (extensionListed(extList(), name)) return true;
+    return extensionListed(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
 }
 
 }  // namespace

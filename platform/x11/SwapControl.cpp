@@ -2,11 +2,10 @@
 // the driver offers. Their functions are looked up at run time: a driver
 // that lacks one still hands out a stub for it, which crashes when called, so
 // each is called only where the extension string names it.
+#include "ExtensionList.h"
 #include "Platform.h"
 
 #include <GL/glx.h>
-
-#include <cstring>
 
 namespace {
 
@@ -23,17 +22,6 @@ using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
 using SwapIntervalMesa = int (*)(unsigned int);
 using GetSwapIntervalMesa = int (*)();
 using SwapIntervalSgi = int (*)(int);
-
-// True when the space-separated `list` holds `name` as a whole word.
-bool listed(const char* list, const char* name) {
-    const size_t length = std::strlen(name);
-    for (const char* at = list; (at = std::strstr(at, name)) != nullptr; at += length) {
-        const bool starts = at == list || at[-1] == ' ';
-        const bool ends = at[length] == ' ' || at[length] == '\0';
-        if (starts && ends) return true;
-    }
-    return false;
-}
 
 // The GLX function `name`, as the driver hands it out.
 template <typename Function>
@@ -61,17 +49,17 @@ const char* askSwapInterval(int refreshes) {
     GLXDrawable drawable = 0;
     const char* extensions = currentExtensions(display, drawable);
     if (!extensions) return nullptr;
-    if (listed(extensions, EXT_SWAP_CONTROL)) {
+    if (extensionListed(extensions, EXT_SWAP_CONTROL)) {
         if (auto swapInterval = lookUp<SwapIntervalExt>("glXSwapIntervalEXT")) {
             swapInterval(display, drawable, refreshes);
             return EXT_SWAP_CONTROL;
         }
     }
-    if (listed(extensions, MESA_SWAP_CONTROL)) {
+    if (extensionListed(extensions, MESA_SWAP_CONTROL)) {
         auto swapInterval = lookUp<SwapIntervalMesa>("glXSwapIntervalMESA");
         if (swapInterval && swapInterval(static_cast<unsigned int>(refreshes)) == 0) return MESA_SWAP_CONTROL;
     }
-    if (refreshes >= 1 && listed(extensions, SGI_SWAP_CONTROL)) {
+    if (refreshes >= 1 && extensionListed(extensions, SGI_SWAP_CONTROL)) {
         auto swapInterval = lookUp<SwapIntervalSgi>("glXSwapIntervalSGI");
         if (swapInterval && swapInterval(refreshes) == 0) return SGI_SWAP_CONTROL;
     }
@@ -84,12 +72,12 @@ int readSwapInterval() {
     GLXDrawable drawable = 0;
     const char* extensions = currentExtensions(display, drawable);
     if (!extensions) return -1;
-    if (listed(extensions, EXT_SWAP_CONTROL)) {
+    if (extensionListed(extensions, EXT_SWAP_CONTROL)) {
         unsigned int interval = 0;
         glXQueryDrawable(display, drawable, GLX_SWAP_INTERVAL_EXT, &interval);
         return static_cast<int>(interval);
     }
-    if (listed(extensions, MESA_SWAP_CONTROL)) {
+    if (extensionListed(extensions, MESA_SWAP_CONTROL)) {
         if (auto getSwapInterval = lookUp<GetSwapIntervalMesa>("glXGetSwapIntervalMESA")) return getSwapInterval();
     }
     return -1;
