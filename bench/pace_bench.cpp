@@ -81,7 +81,6 @@ void measureSize(FXApp& app, PlimoWindow& window, const Size& size, const Option
                 {1000.0 * options.steps / wall, cpu / options.steps, wall / options.steps, cpu / wall});
         }
     }
-    setSwapInterval(window, PACES[paces - 1].swapInterval);
     std::printf("window %dx%d (simulation view %dx%d), %d rounds of %d steps per view and pace; median [min - max]\n",
                 size.width, size.height, window.canvas->getWidth(), window.canvas->getHeight(), options.rounds,
                 options.steps);
