@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,6 +127,37 @@ TEST_F(ControlsTest, ClickOnTheMarkedButtonChangesNothing) {
     EXPECT_EQ(checkerOn, 1) << "a second command would have toggled it off";
     EXPECT_TRUE(window->checkerRadio->getCheck());
     EXPECT_EQ(markedCount(), 1);
+}
+
+// Records the commands a radio group forwards: sender and data, in order.
+struct CommandLog : public FXObject {
+    std::vector<std::pair<FXObject*, void*>> commands;
+    long handle(FXObject* sender, FXSelector, void* data) override {
+        commands.emplace_back(sender, data);
+        return 1;
+    }
+};
+
+// A group takes every button it is given: with ten, the last one marked still
+// loses its mark, and reports it, when the first is clicked.
+TEST_F(ControlsTest, RadioGroupTakesEveryButtonItIsGiven) {
+    constexpr int BUTTONS = 10;
+    CommandLog log;
+    ExclusiveRadioGroup group(&log);
+    auto* frame = new FXMainWindow(testApp(), "radio group");
+    FXRadioButton* buttons[BUTTONS];
+    for (FXRadioButton*& button : buttons) button = group.add(new FXRadioButton(frame, "b", &group, 0));
+    frame->create();
+    buttons[BUTTONS - 1]->setCheck(TRUE);
+
+    click(buttons[0]);
+    EXPECT_TRUE(buttons[0]->getCheck());
+    EXPECT_FALSE(buttons[BUTTONS - 1]->getCheck()) << "the tenth button kept its mark";
+    ASSERT_EQ(log.commands.size(), 2u);
+    EXPECT_EQ(log.commands[0], std::make_pair(static_cast<FXObject*>(buttons[BUTTONS - 1]), static_cast<void*>(nullptr)))
+        << "the loser reports first, with data 0";
+    EXPECT_EQ(log.commands[1].first, buttons[0]);
+    delete frame;
 }
 
 TEST_F(ControlsTest, OptionsToggleTheirSettingsAndMarks) {
