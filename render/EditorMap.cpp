@@ -8,7 +8,7 @@
 namespace {
 
 /// Map cells per side: indices 1 ... 70 (cells with index 0 have no map area).
-constexpr double MAP_CELLS = 70.0;
+constexpr double MAP_CELLS = GRID_LAST;
 constexpr int MAP_FIRST = 1;
 constexpr int MAP_LAST = GRID_N - 1;
 /// A point spans two steps: its own cell and half of each neighbour, so no gaps show.
