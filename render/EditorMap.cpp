@@ -21,7 +21,10 @@ constexpr float FLOOR_COLOUR[] = {0.3f, 0.2f, 0.1f};   // dark brown
 constexpr float SOURCE_COLOUR[] = {1.0f, 1.0f, 0.0f};  // yellow
 constexpr float DRAG_COLOUR[] = {0.9f, 0.6f, 0.4f};
 
-/// The preview is single pixels, the same 101 samples the wall-line operations take.
+/// The preview is single pixels: 101 samples, as many as the wall-line
+/// operations take and with their step, but with t kept in a float where they
+/// keep it in a double; the samples agree with theirs to within 2e-6 map
+/// units (a ten-thousandth of a pixel), not bit for bit.
 constexpr float DRAG_POINT_SIZE = 1.0f;
 constexpr float DRAG_STEP = 0.01f;
 
