@@ -145,8 +145,8 @@ page_settled() {
 # Finds "Czyść" and the part of the map shown on page_end.png: sets CZYSC_Y
 # (where to click) and MAP_PART (the map's region).
 aim_at_czysc() {
-    local shift=$1 y mark_w mark_h mark_x mark_y floor_top= floor_bottom= edge= args=() counts
-    IFS='x+' read -r mark_w mark_h mark_x mark_y <<<"$KONFIGURACJA_MARK"
+    local shift=$1 y mark_w mark_x mark_y floor_top="" floor_bottom="" edge="" args=() counts
+    IFS='x+' read -r mark_w _ mark_x mark_y <<<"$KONFIGURACJA_MARK"
     for ((y = 0; y < WIN_H; y++)); do
         args+=("${mark_w}x1+$(( mark_x + shift ))+$y" white 3% "${mark_w}x1+$(( mark_x + shift ))+$y" "$EDITOR_FLOOR" 4%)
     done
