@@ -21,7 +21,10 @@ void applyViewDrag(int dragMode, int dx, int dy) {
         } else if (viewMode == VIEW_LINES_2D) {
             zoom2d += dy;
             zoom2d += dx;
-            if (zoom2d < 0.0f) zoom2d = 0.0f;  // a negative scale would flip the lines
+            // The mouse zooms the lines out no further than their start size.
+            // (Below it nothing flips: the scale is zoom / 8 + 25, still 18.75
+            // at the dial's lowest, -50.)
+            if (zoom2d < 0.0f) zoom2d = 0.0f;
         }
     }
 }

@@ -8,7 +8,7 @@
 namespace {
 
 /// Map cells per side: indices 1 ... 70 (cells with index 0 have no map area).
-constexpr double MAP_CELLS = 70.0;
+constexpr double MAP_CELLS = GRID_LAST;
 constexpr int MAP_FIRST = 1;
 constexpr int MAP_LAST = GRID_N - 1;
 /// A point spans two steps: its own cell and half of each neighbour, so no gaps show.
@@ -21,7 +21,10 @@ constexpr float FLOOR_COLOUR[] = {0.3f, 0.2f, 0.1f};   // dark brown
 constexpr float SOURCE_COLOUR[] = {1.0f, 1.0f, 0.0f};  // yellow
 constexpr float DRAG_COLOUR[] = {0.9f, 0.6f, 0.4f};
 
-/// The preview is single pixels, the same 101 samples the wall-line operations take.
+/// The preview is single pixels: 101 samples, as many as the wall-line
+/// operations take and with their step, but with t kept in a float where they
+/// keep it in a double; the samples agree with theirs to within 2e-6 map
+/// units (a ten-thousandth of a pixel), not bit for bit.
 constexpr float DRAG_POINT_SIZE = 1.0f;
 constexpr float DRAG_STEP = 0.01f;
 

@@ -1,8 +1,9 @@
 // The OpenGL renderers of the simulation view and the editor map. Each is
 // called with the right canvas's context current and its viewport set; the
-// caller presents the frame. Immediate mode, rebuilt on every call. The grid
-// walks use the field's cursors and scratch vertices, so the field is taken
-// by non-const reference.
+// caller presents the frame. Immediate mode, rebuilt on every call. The 2-D
+// and map renderers walk the grid on the field's cursors and scratch vertices,
+// so the field is taken by non-const reference (the 3-D surface, which keeps
+// its indices local, takes it alike).
 #ifndef PLIMO_RENDER_RENDERERS_H
 #define PLIMO_RENDER_RENDERERS_H
 

@@ -10,7 +10,7 @@
 namespace {
 
 /// Mesh vertices per side; vertex a lies between cells a - 1 and a.
-constexpr double MESH_CELLS = 70.0;
+constexpr double MESH_CELLS = GRID_LAST;
 /// First and last cell drawn as part of the mesh (the border cells are not).
 constexpr int FIRST_CELL = 1;
 constexpr int LAST_CELL = GRID_N - 2;

@@ -19,13 +19,13 @@ constexpr float LINES_SCALE_X = 29.0f;
 constexpr float LINES_SCALE_YZ = 25.0f;
 constexpr float LINES_WIDTH = 1.0f;
 /// 2.3 / 70: strip spacing per unit of height / width.
-constexpr double STRIP_SPACING = 0.032857142857142856;
+constexpr double STRIP_SPACING = 2.3 / GRID_LAST;
 /// Strips drawn, top first: rows 70 down to 1.
 constexpr int STRIPS = GRID_N - 1;
 /// Segments per strip: cells 0 ... 69, each joined to its right neighbour.
 constexpr int SEGMENTS = GRID_N - 1;
-/// Horizontal step between profile points, 2/70 as a float.
-constexpr float PROFILE_STEP = 0.028571429f;
+/// Horizontal step between profile points, 2/70 as a float (0.028571429).
+constexpr float PROFILE_STEP = 2.0f / GRID_LAST;
 /// Left end of every strip, and base height of the top one.
 constexpr float STRIP_LEFT = -1.0f;
 constexpr double STRIP_TOP = 1.0;
@@ -38,8 +38,8 @@ constexpr float FLAT_SCALE = 25.0f;
 /// The flat view's smallest aspect: on a canvas at least as wide as high the
 /// quotient is 1 or more anyway.
 constexpr int MIN_FLAT_ASPECT = 1;
-/// 1/70 as a float; the point is two of these of the canvas height.
-constexpr float FLAT_CELL_FRACTION = 0.014285714f;
+/// 1/70 as a float (0.014285714); the point is two of these of the canvas height.
+constexpr float FLAT_CELL_FRACTION = 1.0f / GRID_LAST;
 constexpr double FLAT_POINT_CELLS = 2.0;
 constexpr int FLAT_FIRST = 1;
 constexpr int FLAT_LAST = GRID_N - 2;

@@ -6,10 +6,10 @@ namespace {
 
 /// Side of the simulated square in length units.
 constexpr float TANK_SIDE = 600.0f;
-/// 1/70 as a float: the spacing is formed in single precision on purpose.
-constexpr float INV_CELLS_PER_SIDE = 0.014285714f;
-/// The pick mapping scales (c + 1) * 0.5 by this; 70 cells span the map.
-constexpr double PICK_SCALE = -70.0;
+/// 1/70 as a float (0.014285714): the spacing is formed in single precision on purpose.
+constexpr float INV_CELLS_PER_SIDE = 1.0f / GRID_LAST;
+/// The pick mapping scales (c + 1) * 0.5 by this; the map spans 70 cells.
+constexpr double PICK_SCALE = -static_cast<double>(GRID_LAST);
 
 // Nine-point Laplacian and wave speed; decimal weights, not 2/3 and 1/3,
 // because they fix the wave speed the class sees.
@@ -74,8 +74,8 @@ struct WallRun {
     int j, iFirst, iLast;
 };
 constexpr WallRun BUILT_IN_WALLS[] = {
-    {30, 0, 33},  {30, 37, 70},                 // single slit at i = 34 ... 36
-    {55, 0, 25},  {55, 28, 42}, {55, 45, 70},   // double slit at 26 ... 27 and 43 ... 44
+    {30, 0, 33},  {30, 37, GRID_LAST},                // single slit at i = 34 ... 36
+    {55, 0, 25},  {55, 28, 42}, {55, 45, GRID_LAST},  // double slit at 26 ... 27 and 43 ... 44
 };
 constexpr int SOURCE_I_FIRST = 34, SOURCE_I_LAST = 35;
 constexpr int SOURCE_J_FIRST = 16, SOURCE_J_LAST = 17;
@@ -135,7 +135,7 @@ void WaveField::restCell(int at) {
     velocity[at] = 0.0f;
 }
 
-// Edge cells (index 0 or 70) keep their source bit on purpose.
+// Edge cells (index 0 or GRID_LAST) keep their source bit on purpose.
 void WaveField::clearSources() {
     for (int i = INTERIOR_FIRST; i <= INTERIOR_LAST; ++i)
         for (int j = INTERIOR_FIRST; j <= INTERIOR_LAST; ++j) cellFlags[cellAt(i, j)] &= ~CELL_SOURCE;

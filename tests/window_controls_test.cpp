@@ -2,10 +2,9 @@
 // type buttons, the options and their greying, the dials and Clear.
 #include "window_fixture.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,24 +44,6 @@ protected:
     }
 };
 
-// What the simulation view shows on the screen.
-std::vector<unsigned long> shownView(FXGLCanvas* canvas) {
-    testApp()->flush(true);
-    Display* display = static_cast<Display*>(testApp()->getDisplay());
-    const int w = canvas->getWidth(), h = canvas->getHeight();
-    std::vector<unsigned long> pixels;
-    XImage* image = XGetImage(display, static_cast<Window>(canvas->id()), 0, 0, static_cast<unsigned>(w),
-                              static_cast<unsigned>(h), AllPlanes, ZPixmap);
-    if (!image) {
-        ADD_FAILURE() << "cannot read the view";
-        return pixels;
-    }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) pixels.push_back(XGetPixel(image, x, y));
-    XDestroyImage(image);
-    return pixels;
-}
-
 // Clicks on the view type while paused, with newer input waiting, draw no
 // frame each; once the queue is worked off the last state is drawn, once.
 TEST_F(ControlsTest, PausedClicksWithInputWaitingDrawOnlyTheLastState) {
@@ -82,9 +63,9 @@ TEST_F(ControlsTest, PausedClicksWithInputWaitingDrawOnlyTheLastState) {
     EXPECT_EQ(viewMode, VIEW_3D);
     EXPECT_EQ(lines3dOn, 1);
     EXPECT_EQ(checkerOn, 0);
-    const std::vector<unsigned long> shown = shownView(window->canvas);
+    const std::vector<unsigned long> shown = shownPixels(window->canvas);
     window->redrawViews();
-    EXPECT_TRUE(shown == shownView(window->canvas)) << "the view shows an older state than the last";
+    EXPECT_TRUE(shown == shownPixels(window->canvas)) << "the view shows an older state than the last";
 
     // With nothing waiting, a click draws at once, as before.
     const FXuint framesAfter = window->viewFrames;
@@ -126,6 +107,37 @@ TEST_F(ControlsTest, ClickOnTheMarkedButtonChangesNothing) {
     EXPECT_EQ(checkerOn, 1) << "a second command would have toggled it off";
     EXPECT_TRUE(window->checkerRadio->getCheck());
     EXPECT_EQ(markedCount(), 1);
+}
+
+// Records the commands a radio group forwards: sender and data, in order.
+struct CommandLog : public FXObject {
+    std::vector<std::pair<FXObject*, void*>> commands;
+    long handle(FXObject* sender, FXSelector, void* data) override {
+        commands.emplace_back(sender, data);
+        return 1;
+    }
+};
+
+// A group takes every button it is given: with ten, the last one marked still
+// loses its mark, and reports it, when the first is clicked.
+TEST_F(ControlsTest, RadioGroupTakesEveryButtonItIsGiven) {
+    constexpr int BUTTONS = 10;
+    CommandLog log;
+    ExclusiveRadioGroup group(&log);
+    auto* frame = new FXMainWindow(testApp(), "radio group");
+    FXRadioButton* buttons[BUTTONS];
+    for (FXRadioButton*& button : buttons) button = group.add(new FXRadioButton(frame, "b", &group, 0));
+    frame->create();
+    buttons[BUTTONS - 1]->setCheck(TRUE);
+
+    click(buttons[0]);
+    EXPECT_TRUE(buttons[0]->getCheck());
+    EXPECT_FALSE(buttons[BUTTONS - 1]->getCheck()) << "the tenth button kept its mark";
+    ASSERT_EQ(log.commands.size(), 2u);
+    EXPECT_EQ(log.commands[0], std::make_pair(static_cast<FXObject*>(buttons[BUTTONS - 1]), static_cast<void*>(nullptr)))
+        << "the loser reports first, with data 0";
+    EXPECT_EQ(log.commands[1].first, buttons[0]);
+    delete frame;
 }
 
 TEST_F(ControlsTest, OptionsToggleTheirSettingsAndMarks) {
@@ -225,5 +237,97 @@ TEST_F(ControlsTest, ClearEmptiesTheFieldWhileRunningAndKeepsRunning) {
     ASSERT_TRUE(runEventLoopUntil([&] { return sourcePhase != phase; }, 5000));
     for (int at = 0; at < GRID_CELLS; ++at) ASSERT_EQ(waveField.displacement[at], 0.0f) << "nothing drives it";
 }
+
+class PausedControlTest;
+
+// One control of the panel used while paused: the view it is used in (chosen
+// first, so that the control makes a visible difference there), what the user
+// does to it, and whether the picture must change.
+struct PausedControl {
+    const char* name;                  ///< the test's name
+    const char* view;                  ///< radio button clicked first; "Model 3D" is the start
+    void (*use)(PausedControlTest&);   ///< the user's click or turn
+    bool changesPicture;               ///< false where only the next step shows it
+    bool mapShown;                     ///< "Konfiguracja" shown, so the map is compared too
+};
+
+// Failures name the control, not its bytes.
+void PrintTo(const PausedControl& control, std::ostream* out) { *out << control.name; }
+
+// Each control, paused, from a state where it shows: the change is on the
+// screen as soon as its handler returns, with no event handled meanwhile. The
+// picture must differ from the one before and equal what a fresh redraw gives.
+class PausedControlTest : public ControlsTest, public ::testing::WithParamInterface<PausedControl> {
+public:
+    using ControlsTest::radio;
+    using WindowTest::click;
+    using WindowTest::window;
+
+    /// What the user sees: the simulation view, and the map when its page shows.
+    std::vector<unsigned long> screen() {
+        std::vector<unsigned long> pixels = shownPixels(window->canvas);
+        if (GetParam().mapShown) {
+            const std::vector<unsigned long> map = shownPixels(window->editCanvas);
+            pixels.insert(pixels.end(), map.begin(), map.end());
+        }
+        return pixels;
+    }
+};
+
+constexpr int CONFIG_PAGE = 2;  ///< the tab that holds the editor map
+
+TEST_P(PausedControlTest, ShowsItsChangeAsSoonAsItsHandlerReturns) {
+    const PausedControl& control = GetParam();
+    pause();
+    click(radio(control.view));
+    if (control.mapShown) {
+        window->tabBook->setCurrent(CONFIG_PAGE);
+        ASSERT_TRUE(runEventLoopUntil([&] { return window->configFrame->getParent()->shown() != 0; }, 10000));
+    }
+    drainEvents();
+    window->redrawViews();
+    const std::vector<unsigned long> before = screen();
+
+    control.use(*this);
+    const std::vector<unsigned long> shown = screen();
+    window->redrawViews();
+    const std::vector<unsigned long> fresh = screen();
+
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown == fresh) << "the screen is not what a redraw of the new state shows";
+    if (control.changesPicture)
+        EXPECT_FALSE(shown == before) << "the screen still shows the state before";
+    else
+        EXPECT_TRUE(shown == before) << "the picture changed, though only the next step should show it";
+}
+
+// The dials as a drag turns them: SEL_CHANGED with the new value.
+void turnTo(FXDial* dial, FXint value) { turnDial(dial, value, SEL_CHANGED); }
+
+const PausedControl PAUSED_CONTROLS[] = {
+    // name                 view         what the user does                                                   shows  map
+    {"Mgla",                "Model 3D",  [](PausedControlTest& t) { t.click(t.window->fogCheck); },          true,  false},
+    {"Szescian",            "Model 3D",  [](PausedControlTest& t) { t.click(t.window->cubeCheck); },         true,  false},
+    {"WektoryXYZ",          "Model 3D",  [](PausedControlTest& t) { t.click(t.window->axesCheck); },         true,  false},
+    {"ObracajModelem",      "Model 3D",  [](PausedControlTest& t) { t.click(t.window->autoRotateCheck); },   false, false},
+    {"PulsacjaZrodelFali",  "Model 3D",  [](PausedControlTest& t) { t.click(t.window->pulsationCheck); },    false, false},
+    // Each radio button as the one that gains the mark, from a view whose
+    // picture the loser's own redraw leaves on the screen.
+    {"Model3D",             "Linie 2D",  [](PausedControlTest& t) { t.click(t.radio("Model 3D")); },         true,  false},
+    {"Kratka3D",            "Model 3D",  [](PausedControlTest& t) { t.click(t.radio("Kratka 3D")); },        true,  false},
+    {"Linie3D",             "Model 3D",  [](PausedControlTest& t) { t.click(t.radio("Linie 3D")); },         true,  false},
+    {"Linie2D",             "Model 3D",  [](PausedControlTest& t) { t.click(t.radio("Linie 2D")); },         true,  false},
+    {"Prosty2D",            "Model 3D",  [](PausedControlTest& t) { t.click(t.radio("Prosty 2D")); },        true,  false},
+    {"RotacjaX",            "Model 3D",  [](PausedControlTest& t) { turnTo(t.window->rotXDial, 30); },       true,  false},
+    {"RotacjaY",            "Model 3D",  [](PausedControlTest& t) { turnTo(t.window->rotYDial, 40); },       true,  false},
+    {"RotacjaZ",            "Model 3D",  [](PausedControlTest& t) { turnTo(t.window->rotZDial, 50); },       true,  false},
+    {"ZoomIn3D",            "Model 3D",  [](PausedControlTest& t) { turnTo(t.window->zoomDial, 100); },      true,  false},
+    {"ZoomInLinie2D",       "Linie 2D",  [](PausedControlTest& t) { turnTo(t.window->zoomDial, 100); },      true,  false},
+    {"ZoomInProsty2D",      "Prosty 2D", [](PausedControlTest& t) { turnTo(t.window->zoomDial, 100); },      false, false},
+    {"Czysc",               "Model 3D",  [](PausedControlTest& t) { t.click(t.window->clearButton); },       true,  true},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryControl, PausedControlTest, ::testing::ValuesIn(PAUSED_CONTROLS),
+                         [](const ::testing::TestParamInfo<PausedControl>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,9 +2,6 @@
 // moment it is visible it shows what a fresh repaint would show.
 #include "window_fixture.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <vector>
 
 namespace {
@@ -15,18 +12,7 @@ constexpr int CONTROL_PAGE = 0;
 class EditorMapTest : public WindowTest {
 protected:
     // What the X server shows of the whole map, one 0xRRGGBB per pixel.
-    std::vector<unsigned long> shownMap() const {
-        auto* display = static_cast<Display*>(testApp()->getDisplay());
-        XSync(display, False);
-        const int width = window->editCanvas->getWidth(), height = window->editCanvas->getHeight();
-        std::vector<unsigned long> pixels;
-        XImage* image = XGetImage(display, window->editCanvas->id(), 0, 0, width, height, AllPlanes, ZPixmap);
-        if (!image) return pixels;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) pixels.push_back(XGetPixel(image, x, y) & 0xffffff);
-        XDestroyImage(image);
-        return pixels;
-    }
+    std::vector<unsigned long> shownMap() const { return shownPixels(window->editCanvas); }
 
     // The map as its paint handler draws it now.
     std::vector<unsigned long> freshMap() {

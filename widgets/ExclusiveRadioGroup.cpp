@@ -9,17 +9,16 @@ FXDEFMAP(ExclusiveRadioGroup) ExclusiveRadioGroupMap[] = {
 
 FXIMPLEMENT(ExclusiveRadioGroup, FXObject, ExclusiveRadioGroupMap, ARRAYNUMBER(ExclusiveRadioGroupMap))
 
-ExclusiveRadioGroup::ExclusiveRadioGroup(FXObject* target) : target(target), buttons{}, count(0) {}
+ExclusiveRadioGroup::ExclusiveRadioGroup(FXObject* target) : target(target) {}
 
 FXRadioButton* ExclusiveRadioGroup::add(FXRadioButton* button) {
-    if (count < MAX_BUTTONS) buttons[count++] = button;
+    buttons.push_back(button);
     return button;
 }
 
 // A button gained its mark: the losers report first, then the winner.
 long ExclusiveRadioGroup::onCmdRadio(FXObject* sender, FXSelector sel, void* ptr) {
-    for (int k = 0; k < count; ++k) {
-        FXRadioButton* other = buttons[k];
+    for (FXRadioButton* other : buttons) {
         if (other == sender || !other->getCheck()) continue;
         other->setCheck(FALSE);
         if (target) target->tryHandle(other, FXSEL(SEL_COMMAND, other->getSelector()), nullptr);

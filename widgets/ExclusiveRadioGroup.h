@@ -5,6 +5,8 @@
 
 #include <fx.h>
 
+#include <vector>
+
 /// Stands between a set of radio buttons and their real target. When one
 /// button gains its mark (by mouse or keyboard), every other marked button
 /// loses it and its command (data 0) goes to the target first; then the
@@ -13,21 +15,17 @@
 class ExclusiveRadioGroup : public FXObject {
     FXDECLARE(ExclusiveRadioGroup)
 public:
-    /// The most buttons one group holds.
-    static constexpr int MAX_BUTTONS = 8;
-
     /// `target` receives the buttons' commands, with the buttons as senders.
     explicit ExclusiveRadioGroup(FXObject* target = nullptr);
 
-    /// Adds a button whose target is this group; returns it.
+    /// Adds a button whose target is this group, any number of them; returns it.
     FXRadioButton* add(FXRadioButton* button);
 
     long onCmdRadio(FXObject*, FXSelector, void*);
 
 private:
     FXObject* target;
-    FXRadioButton* buttons[MAX_BUTTONS];
-    int count;
+    std::vector<FXRadioButton*> buttons;
 };
 
 #endif

@@ -23,8 +23,6 @@ near() {
 }
 on_map() { count_colour "$E2E_TMP/now.png" "$EDITOR_MAP" "$1" 4%; }
 in_view() { count_colour "$E2E_TMP/now.png" "$SIM_VIEW" "$1" 4%; }
-# Window-relative point of the map point X, Y.
-map_point() { echo $(( EDITOR_X + $1 )) $(( EDITOR_Y + $2 )); }
 
 built_in_scene() { look; [ "$(on_map "$EDITOR_WALL")" -gt 0 ] && [ "$(on_map "$EDITOR_SOURCE")" -gt 0 ]; }
 empty() { look; [ "$(on_map "$EDITOR_WALL")" -eq 0 ] && [ "$(on_map "$EDITOR_SOURCE")" -eq 0 ] \
@@ -63,18 +61,18 @@ wait_until "$redraw" empty || fail "walls or sources left after \"Czyść\""
 
 step "a left drag draws a wall"
 mid=($(( (line[0] + line[2]) / 2 )) $(( (line[1] + line[3]) / 2 )))
-press $(map_point "${line[0]}" "${line[1]}")
-glide $(map_point "${line[0]}" "${line[1]}") $(map_point "${mid[@]}")
+map_press "${line[0]}" "${line[1]}"
+map_glide "${line[0]}" "${line[1]}" "${mid[@]}"
 wait_until "$redraw" previewed || fail "no preview line on the map or no boxes in the 3-D view mid-drag"
-glide $(map_point "${mid[@]}") $(map_point "${line[2]}" "${line[3]}")
+map_glide "${mid[@]}" "${line[2]}" "${line[3]}"
 release
 wait_until "$redraw" wall_drawn || fail "the map does not show the wall along the dragged line"
 boxes_in_view || fail "the 3-D view does not show the wall"
 
 step "a right click switches a source on, a second one off"
-click $(map_point "${source_spot[@]}") 3
+map_click "${source_spot[@]}" 3
 wait_until "$redraw" source_shown || fail "no source on the map and in the 3-D view after a right click"
-click $(map_point "${source_spot[@]}") 3
+map_click "${source_spot[@]}" 3
 wait_until "$redraw" no_source || fail "the source stayed after a second right click"
 
 step "\"Czyść\" removes the wall"

@@ -24,6 +24,9 @@
 #   click X Y [BUTTON]        press and release at a window-relative point
 #   press X Y [BUTTON], glide X0 Y0 X1 Y1, release [BUTTON]
 #   drag X0 Y0 X1 Y1 [BUTTON] press, glide, release
+#   map_click X Y [BUTTON], map_press X Y, map_glide X0 Y0 X1 Y1, map_drag X0 Y0 X1 Y1 [BUTTON]
+#                             the same at points of the editor map, counted from its
+#                             top-left corner (EDITOR_X, EDITOR_Y)
 #   hot_key KEYS              focus the window, then type e.g. alt+p
 #   shot FILE [WIN]           screenshot of the window (default the main one)
 #   crop FILE GEOM OUT        region GEOM of FILE as the picture OUT
@@ -213,6 +216,16 @@ drag() {
     press "$1" "$2" "${5:-1}"
     glide "$@"
     release "${5:-1}"
+}
+
+# The same at points of the editor map: X and Y from its top-left corner,
+# EDITOR_X and EDITOR_Y (the table's, or a caller's own where the map lies
+# elsewhere).
+map_click() { click "$(( EDITOR_X + $1 ))" "$(( EDITOR_Y + $2 ))" "${3:-1}"; }
+map_press() { press "$(( EDITOR_X + $1 ))" "$(( EDITOR_Y + $2 ))"; }
+map_glide() { glide "$(( EDITOR_X + $1 ))" "$(( EDITOR_Y + $2 ))" "$(( EDITOR_X + $3 ))" "$(( EDITOR_Y + $4 ))"; }
+map_drag() {
+    drag "$(( EDITOR_X + $1 ))" "$(( EDITOR_Y + $2 ))" "$(( EDITOR_X + $3 ))" "$(( EDITOR_Y + $4 ))" "${5:-1}"
 }
 
 # Gives the main window the keyboard focus and types KEYS (synthetic events

@@ -28,7 +28,7 @@ keeps_state() {
 # the X server, and what it is
 x_server_start -screen 0 640x480x24 || fail "no X server of the test's own"
 cases=(
-    "$DISPLAY|the display the tests run on (./test: tests/support/with-xvfb)"
+    "$DISPLAY|the display the tests run on (CTest's fixture test_display)"
     "$X_SERVER|an X server of a test's own (x_server_start)"
 )
 for row in "${cases[@]}"; do

@@ -2,7 +2,10 @@
 
 #include "PlimoApp.h"
 
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 
@@ -77,4 +80,23 @@ void queuePointerMove(FXWindow* widget) {
     move.xmotion.same_screen = True;
     XSendEvent(display, move.xmotion.window, False, NoEventMask, &move);
     XSync(display, False);  // back from the server, in the queue
+}
+
+// Through the server after a round trip, so every request drawn before is done.
+std::vector<unsigned long> shownPixels(FXWindow* widget) {
+    testApp()->flush(true);
+    Display* display = static_cast<Display*>(testApp()->getDisplay());
+    const int width = widget->getWidth(), height = widget->getHeight();
+    std::vector<unsigned long> pixels;
+    XImage* image = XGetImage(display, static_cast<Window>(widget->id()), 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image) {
+        ADD_FAILURE() << "cannot read the pixels of " << widget->getClassName();
+        return pixels;
+    }
+    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels.push_back(XGetPixel(image, x, y) & 0xffffff);
+    XDestroyImage(image);
+    return pixels;
 }

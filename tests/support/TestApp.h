@@ -6,6 +6,7 @@
 #include <fx.h>
 
 #include <functional>
+#include <vector>
 
 /// The process's application object (the program's PlimoApp), created and
 /// initialised on first use.
@@ -29,5 +30,10 @@ void queuePointerMove(FXWindow* widget);
 /// Handles every event already queued, then returns (chores and timers that
 /// fall due meanwhile run too).
 void drainEvents();
+
+/// What the X server shows of `widget` now, one 0xRRGGBB per pixel, row by
+/// row from the top: what its drawing has presented so far. The widget must
+/// be on the screen; reading nothing fails the test and gives no pixels.
+std::vector<unsigned long> shownPixels(FXWindow* widget);
 
 #endif

@@ -1,8 +1,9 @@
 # shellcheck shell=bash
 # The one way the tests start an X server of their own, sourced by
-# tests/e2e/lib.sh and tests/support/with-xvfb: Xvfb on a display number it
-# picks itself (-displayfd: two started at once never take the same), for
-# local clients only, and with -noreset. Without -noreset an X server resets
+# tests/e2e/lib.sh, tests/support/test-display and tests/support/with-xvfb:
+# Xvfb on a display number it picks itself (-displayfd: two started at once
+# never take the same), for local clients only, with -noreset, and with its
+# input and output away from the caller's (so it can outlive the caller). Without -noreset an X server resets
 # when its last client leaves and turns new connections away meanwhile: a
 # program started just then fails for want of a display, and the server's
 # state (properties of the root window) is gone.
@@ -22,7 +23,7 @@ X_SERVER_PIDS=()
 x_server_start() {
     local number_file tries
     number_file=$(mktemp)
-    Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3>"$number_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3>"$number_file" </dev/null >/dev/null 2>&1 &
     X_SERVER_PID=$!
     X_SERVER_PIDS+=("$X_SERVER_PID")
     for ((tries = X_SERVER_TIMEOUT * 10; tries > 0; tries--)); do

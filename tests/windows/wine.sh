@@ -240,8 +240,8 @@ same_edits() {
     EDITOR_Y=${EDITOR_X#*+} EDITOR_X=${EDITOR_X%+*}
     click "${BUTTON_CZYSC[@]}"
     within "$MAP_REDRAW" map_holds "$map" 0 0 || fail "walls or sources left after \"Czyść\""
-    drag $(map_point "${EDIT_LINE[@]:0:2}") $(map_point "${EDIT_LINE[@]:2:2}")
-    click $(map_point "${EDIT_SOURCE[@]}") 3
+    map_drag "${EDIT_LINE[@]}"
+    map_click "${EDIT_SOURCE[@]}" 3
     # Off the map: the pointer's marker lasts one frame of the running simulation.
     pointer_to "$(( EDITOR_X - EDITOR_SIZE / 2 ))" "$(( EDITOR_Y + EDITOR_SIZE / 2 ))"
     within "$MAP_REDRAW" map_holds "$map" "$WALL_PIXELS" "$SOURCE_PIXELS" || {
@@ -266,9 +266,6 @@ within() {
         sleep "$E2E_POLL"
     done
 }
-
-# Window-relative point of map point X, Y.
-map_point() { echo $(( EDITOR_X + $1 )) $(( EDITOR_Y + $2 )); }
 
 # Prints where the editor map is in the window (140x140+X+Y), found by its
 # floor colour right of the simulation view, whose 3-D floor may come close.
