@@ -368,7 +368,7 @@ void collect(FXWindow* window, std::vector<std::string>& texts, std::vector<FXBu
 
 // Where the display was opened, a start that cannot run shows its line and
 // detail in a window with one button as well, the "plimo: " a terminal needs
-// left out, lines broken short enough for any screen; the button closes it
+// left out (the sentence then begins with a capital), lines broken short enough for any screen; the button closes it
 // and the program goes on to its end. Without a display, stderr alone.
 TEST(StartupRun, AFailureShowsItsMessageInAWindowWhereTheDisplayIsOpen) {
     const std::string message = "plimo: ekran X „:9” nie obsługuje OpenGL (brak rozszerzenia GLX). Włącz GLX w "
@@ -397,7 +397,7 @@ TEST(StartupRun, AFailureShowsItsMessageInAWindowWhereTheDisplayIsOpen) {
     EXPECT_TRUE(closedByButton);
     std::string shown;
     for (const std::string& text : texts) shown += text + "|";
-    EXPECT_NE(shown.find("ekran X „:9” nie obsługuje OpenGL (brak rozszerzenia GLX). Włącz GLX w\nserwerze X albo "
+    EXPECT_NE(shown.find("Ekran X „:9” nie obsługuje OpenGL (brak rozszerzenia GLX). Włącz GLX w\nserwerze X albo "
                          "uruchom program na innym ekranie.\n\nSzczegóły techniczne:\nglXQueryExtension: no GLX "
                          "extension; screen depth 24|"),
               std::string::npos)

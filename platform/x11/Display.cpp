@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -346,7 +347,10 @@ void showStartFailure(FXApp* shownOn, const std::string& message, const std::str
     if (!detail.empty() && detail.back() != '\n') std::fputc('\n', stderr);
     std::fflush(stderr);
     if (!shownOn) return;
-    const std::string said = message.rfind(TERMINAL_PREFIX, 0) == 0 ? message.substr(sizeof TERMINAL_PREFIX - 1) : message;
+    std::string said = message.rfind(TERMINAL_PREFIX, 0) == 0 ? message.substr(sizeof TERMINAL_PREFIX - 1) : message;
+    // Without the prefix the window's text is a sentence of its own: it begins
+    // with a capital (every message begins with an ASCII letter).
+    if (!said.empty()) said[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(said[0])));
     std::string shown = detail;
     while (!shown.empty() && shown.back() == '\n') shown.pop_back();
     showFailureWindow(*shownOn, shown.empty() ? said : said + DETAIL_HEADING + shown);

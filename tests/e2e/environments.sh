@@ -151,7 +151,7 @@ read_failure_window() {
     for word in $(head -n1 err | sed 's/^plimo: //; s/[.,;:()„”]//g'); do
         [[ $word =~ ^[A-Za-ząćęłńóśźżĄĆĘŁŃÓŚŹŻ]{4,}$ ]] || continue
         words=$((words + 1))
-        [[ $read == *"$word"* ]] || missing+=("$word")
+        [[ ${read,,} == *"${word,,}"* ]] || missing+=("$word")  # the window begins its sentence with a capital
     done
     [ "${#missing[@]}" -le $((words / 10)) ] && [[ $read == *"techniczne"* ]] \
         || fail "$name: the window does not read as the message: missing ${missing[*]:-the heading of the detail}; read: $read"
