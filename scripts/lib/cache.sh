@@ -9,7 +9,9 @@
 # of them makes a new entry and never reuses a stale one. It is made under an
 # exclusive lock and counts only once its .complete mark is written last: two
 # clones at once wait for each other, and an entry whose making was killed is
-# made again from scratch.
+# made again from scratch. A maker that fetches from Debian's archive updates
+# the package lists when a fetch fails (scripts/lib/apt-source.sh), so an
+# entry stopped at any point is made on the next run.
 
 PLIMO_CACHE=${PLIMO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/plimo}
 
@@ -47,7 +49,9 @@ cache_entry() {
       exit 0
     fi
     echo "cache: $name not cached (key $key): making it in $entry" >&2
-    rm -rf "$entry"
+    # Never through a mount a killed maker may have left inside (a Debian
+    # system's /proc): only what lies on the cache's own file system goes.
+    rm -rf --one-file-system "$entry"
     mkdir -p "$entry"
     "$maker" "$entry" "$@" >&2
     touch "$entry/.complete"

@@ -4,7 +4,12 @@
 # the zip: its window, moving waves in the simulation view, the views "Model
 # 3D" and "Prosty 2D", the Polish letters, the editor map after a few edits
 # against the Linux build's, Alt+W with exit code 0; then the installer run
-# silently and the installed program started once. Every Wine call runs in a
+# silently, the installed program started once and the uninstaller run
+# silently. Every text file the zip and the installer carry is read byte by
+# byte as Notepad reads it, and the teacher's guide is checked in both.
+# Wine's menu builder is off: nothing is written for the desktop's menu, icons
+# or file types (checked at the end), and Wine is shown a desktop of the
+# trial's own, never the user's. Every Wine call runs in a
 # fresh prefix inside DIR, copied from a clean one made once per machine
 # (scripts/lib/cache.sh). The program draws with Mesa's software OpenGL for
 # Windows (see software_gl below). The program is started, its windows found
@@ -33,7 +38,20 @@ wineserver=/usr/lib/wine/wineserver64
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver) || fail "no wineserver"
 export WINEPREFIX=$dir/wine-prefix WINEARCH=win64 WINEDEBUG=-all
 # No Mono and no Gecko: nothing here needs them, and their installers would ask.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No menu builder: it would copy the installer's Start-menu links and file
+# types into the desktop menu of the user running the trial, pointing at a
+# prefix that is deleted afterwards.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+# Where a desktop's menu, icons and file types live, Wine's programs are
+# shown a folder of the trial's own (DIR/wine-desktop): what a menu builder
+# would write there must not appear (checked at the end), and the desktop of
+# the user running the trial stays untouched even where several trials share
+# the same home.
+desktop=$dir/wine-desktop
+rm -rf "$desktop"
+mkdir -p "$desktop/data" "$desktop/config"
+export XDG_DATA_HOME=$desktop/data XDG_CONFIG_HOME=$desktop/config
 
 shots=$dir/wine-shots
 exe=$dir/plimo/app/plimo.exe
@@ -158,7 +176,8 @@ software_gl() {
         [ -f "$test_gl/$file" ] || fail "no $file in $test_gl (scripts/build-windows makes it)"
     done
     cmp -s "$exe" "$test_gl/plimo.exe" || fail "$test_gl/plimo.exe is not the build's plimo.exe"
-    ! unzip -Z1 "$zip" | grep -qiv '^plimo\.exe$\|^CZYTAJ\.txt$' || fail "the zip carries more than plimo.exe and CZYTAJ.txt"
+    [ "$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')" = "CZYTAJ.txt plimo.exe przewodnik.html " ] ||
+        fail "the zip carries other files than plimo.exe, CZYTAJ.txt and przewodnik.html: $(unzip -Z1 "$zip" | tr '\n' ' ')"
 }
 
 # The installed program loads the system's opengl32.dll, as it would on
@@ -315,7 +334,33 @@ editor_map_like_linux() {
 }
 MAP_TOLERANCE=0   # pixels of the map that may differ
 
+# The text files of folder DIR (all but the programs) as every Notepad from
+# Windows 7 on reads them: a UTF-8 byte-order mark (without it, Notepad before
+# Windows 10 1903 and Wine's read the ANSI code page), valid UTF-8, and CRLF at
+# every line end (older Notepads break no line at a lone LF). Then the guide.
+texts_for_notepad() {
+    local folder=$1 file lines crlf count=0
+    for file in "$folder"/*; do
+        [ "$(file -b --mime-encoding "$file")" != binary ] || continue
+        [ "$(head -c 3 "$file" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+            fail "$file: no UTF-8 byte-order mark: Notepad before Windows 10 would garble its letters"
+        iconv -f UTF-8 -t UTF-8 "$file" >/dev/null 2>&1 || fail "$file: not UTF-8 throughout"
+        lines=$(tr -cd '\n' <"$file" | wc -c)
+        crlf=$(grep -c $'\r$' "$file" || true)
+        [ "$lines" -gt 0 ] && [ "$crlf" -eq "$lines" ] ||
+            fail "$file: $crlf of its $lines line ends are CRLF: older Notepads would run its lines together"
+        count=$((count + 1))
+    done
+    [ "$count" -ge 2 ] || fail "$folder: $count text files; the read-me and the guide should be there"
+    "$here/../../scripts/check-guide" "$folder/przewodnik.html" "$here/../../docs/lekcja.md" >/dev/null
+    step "$folder: $count text files as Notepad reads them (byte-order mark, UTF-8, CRLF); the guide whole"
+}
+
 zip=$(ls "$dir"/dist/plimo-*-windows.zip)
+step "the zip's text files, read byte by byte"
+unzip -q -d "$E2E_TMP/zip" "$zip"
+texts_for_notepad "$E2E_TMP/zip"
+
 step "the software OpenGL for the trial, in $test_gl only"
 software_gl
 
@@ -332,10 +377,31 @@ installed="$WINEPREFIX/drive_c/Program Files/Plimo"
 [ -f "$installed/odinstaluj.exe" ] || fail "no uninstaller in Program Files"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Plimo"
 [ -f "$menu/Plimo.lnk" ] || fail "no Start-menu entry"
+guide_link="$menu/Przewodnik dla nauczyciela.lnk"
+[ -f "$guide_link" ] || fail "no Start-menu link \"Przewodnik dla nauczyciela\""
+# A shell link keeps its target's path (in UTF-16 and in the ANSI code page).
+link_texts=$(strings -a "$guide_link"; strings -a -el "$guide_link")
+grep -qi 'Plimo\\przewodnik\.html$' <<<"$link_texts" ||
+    fail "the Start-menu link \"Przewodnik dla nauczyciela\" does not lead to the installed guide"
+texts_for_notepad "$installed"
 wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Plimo' /v UninstallString /reg:64
 grep -q 'odinstaluj.exe' "$E2E_TMP/wine.out" || fail "the uninstaller is not registered"
 
 step "the installed program, on the system's opengl32.dll"
 system_software_gl
 try_program 'C:\Program Files\Plimo\plimo.exe' installed
+
+step "the uninstaller, silently"
+# It copies itself elsewhere and runs from there, so the prefix's every
+# process must end before the files are looked at.
+wine_run 'C:\Program Files\Plimo\odinstaluj.exe' /S
+timeout "$wine_timeout" "$wineserver" -w || fail "Wine's programs still running ${wine_timeout}s after the uninstaller"
+[ ! -e "$installed" ] || fail "the uninstaller left $(find "$installed" | tr '\n' ' ')"
+[ ! -e "$menu" ] || fail "the uninstaller left the Start-menu folder: $(find "$menu" | tr '\n' ' ')"
+if timeout "$wine_timeout" "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Plimo' /reg:64 \
+    >/dev/null 2>&1; then fail "the uninstaller left its entry in \"Programs and Features\""; fi
+
+step "nothing for the desktop's menu, icons or file types"
+written=$(find "$desktop" ! -type d | sed "s|^$desktop/||")
+[ -z "$written" ] || fail "Wine wrote for the desktop (in $desktop): $(echo "$written" | tr '\n' ' ')"
 echo "wine: ok"
