@@ -26,13 +26,16 @@ bool PlimoApp::dispatchEvent(FXRawEvent& event) {
     return handled;
 }
 
-// The toolkit does its idle work (chores, updates) and then sleeps until the
-// display connection has data. Work that talks to the server in between (GL
-// drawing, pointer queries) can read events into the client's queue, where
-// the sleep does not see them: a click then waits for the next event to be
-// answered. So do the idle work without sleeping, and sleep only when the
-// toolkit has nothing left, queued events included.
+// A stop signal is answered first: the toolkit reads the signal's pipe only
+// when no event waits, so a backlog would hold it back. The toolkit does its
+// idle work (chores, updates) and then sleeps until the display connection has
+// data. Work that talks to the server in between (GL drawing, pointer queries)
+// can read events into the client's queue, where the sleep does not see them:
+// a click then waits for the next event to be answered. So do the idle work
+// without sleeping, and sleep only when the toolkit has nothing left, queued
+// events included.
 bool PlimoApp::getNextEvent(FXRawEvent& event, bool blocking) {
+    if (answerStopSignal(this)) return false;
     if (FXApp::getNextEvent(event, false)) return true;
     if (!blocking || peekEvent()) return false;
     return FXApp::getNextEvent(event, true);

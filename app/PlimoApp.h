@@ -9,10 +9,11 @@
 
 /// The toolkit's application object, owner of the event loop and of its
 /// mends, which the windows never call: no pointer grab outlives the mouse
-/// buttons, the loop never sleeps on events it has already read, and errors
-/// about windows another program destroyed are not printed one by one. It
-/// also answers the windows' questions about the queue, so that a frame that
-/// newer input will draw again, or one for a window that is gone, is skipped.
+/// buttons, the loop never sleeps on events it has already read, a stop
+/// signal is answered before any backlog of events, and errors about windows
+/// another program destroyed are not printed one by one. It also answers the
+/// windows' questions about the queue, so that a frame that newer input will
+/// draw again, or one for a window that is gone, is skipped.
 class PlimoApp : public FXApp {
     FXDECLARE(PlimoApp)
 protected:
@@ -30,7 +31,8 @@ public:
     /// release, gives back a pointer grab that no button holds any more.
     bool dispatchEvent(FXRawEvent& event) override;
 
-    /// The toolkit's wait for the next event, except that it never sleeps
+    /// The toolkit's wait for the next event, except that a stop signal that
+    /// has arrived ends the loops first (false, no event), and it never sleeps
     /// while events already wait in the client's queue.
     bool getNextEvent(FXRawEvent& event, bool blocking = true) override;
 

@@ -104,6 +104,13 @@ constexpr int EXIT_SIGNAL_BASE = 128;
 /// stays ignored.
 void watchStopSignals(FXApp* loop);
 
+/// When a stop signal has arrived since the loop began watching and is not
+/// yet answered: ends every event loop of `loop` with its exit code, as the
+/// watch does, and returns true. The application class asks before each
+/// event, so a backlog of events cannot hold the signal back. Always false on
+/// Windows.
+bool answerStopSignal(FXApp* loop);
+
 // ---- The event loop: for the application class (PlimoApp) only ----
 
 /// Kinds of pointer input that may wait in the queue, to be combined.
