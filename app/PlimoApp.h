@@ -37,13 +37,15 @@ public:
     bool getNextEvent(FXRawEvent& event, bool blocking = true) override;
 
     /// True when input (a button, a key, a pointer move) for any window of
-    /// `app` already waits in the queue: a frame drawn now for a state that
-    /// the input may change again can wait until the queue is worked off.
+    /// `app` already waits in the queue, among its first QUEUE_LOOK_AHEAD
+    /// events: a frame drawn now for a state that the input may change again
+    /// can wait until the queue is worked off.
     static bool inputWaiting(FXApp* app);
 
     /// True when pointer input of one of `kinds` (QueuedPointerInput) for
-    /// `window` already waits in the queue: a handler whose drawing that newer
-    /// input will redo can skip it, losing only a stale frame.
+    /// `window` already waits in the queue, among its first QUEUE_LOOK_AHEAD
+    /// events: a handler whose drawing that newer input will redo can skip
+    /// it, losing only a stale frame.
     static bool pointerInputWaiting(FXWindow* window, unsigned int kinds);
 
     /// True when `window` has no system window, or another program destroyed

@@ -119,14 +119,24 @@ enum QueuedPointerInput : unsigned int {
     QUEUED_LEFT_RELEASE = 2,  ///< the left button went up
 };
 
+/// Queued events that the questions below look at, at most, from the oldest
+/// on. They are asked once per event handled, and a flood can queue a hundred
+/// thousand events: a look at all of them each time would make working a
+/// backlog off take time that grows with the square of its length. Input
+/// further back is missed, which costs no more than a frame drawn that it
+/// draws again, or the server asked about the buttons once more.
+constexpr int QUEUE_LOOK_AHEAD = 1024;
+
 /// True when the event queue already holds pointer input of one of `kinds`
-/// for `window`. Reads what has arrived, never waits, leaves the queue as it
-/// is. Windows reads nothing ahead: always false there.
+/// for `window` among its first QUEUE_LOOK_AHEAD events. Reads what has
+/// arrived, never waits, leaves the queue as it is. Windows reads nothing
+/// ahead: always false there.
 bool pointerInputWaiting(FXWindow* window, unsigned int kinds);
 
 /// True when the event queue of `app` already holds input for any of its
-/// windows: a button, a key or a pointer move. Reads what has arrived, never
-/// waits, leaves the queue as it is.
+/// windows (a button, a key or a pointer move) among its first
+/// QUEUE_LOOK_AHEAD events. Reads what has arrived, never waits, leaves the
+/// queue as it is.
 bool inputWaiting(FXApp* app);
 
 /// After `event` has been dispatched: when it was a mouse button press or
@@ -134,7 +144,10 @@ bool inputWaiting(FXApp* app);
 /// desktop. The toolkit grabs on a press and, when that grab fails because a
 /// newer press was already made, grabs again at the server's current time;
 /// its ungrab on the release then names the older time of the release, which
-/// the server ignores. Nothing on Windows, which has no such time stamps.
+/// the server ignores. Asking the server which buttons are down is a round
+/// trip: it is left to a newer press or release already queued (among the
+/// first QUEUE_LOOK_AHEAD events), which asks in its turn. Nothing on
+/// Windows, which has no such time stamps.
 void releaseStrayGrabAfter(FXApp* app, const FXRawEvent& event);
 
 // ---- Dead windows: for the application class (PlimoApp) only ----

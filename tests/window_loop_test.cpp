@@ -1,11 +1,15 @@
-// The application class's mend to the toolkit's event loop, in-process: idle
+// The application class's mends to the toolkit's event loop, in-process: idle
 // work that reads the display connection (drawing does) leaves events in the
 // client's queue, and the loop handles them before it sleeps, not when the
-// next event wakes it.
+// next event wakes it; questions about the queue look only so far ahead.
+#include "Platform.h"
+#include "PlimoApp.h"
 #include "window_fixture.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -74,6 +78,88 @@ TEST_F(WindowTest, EventsThatIdleWorkReadAreHandledBeforeTheLoopSleeps) {
     close(chore.wake[0]);
     close(chore.wake[1]);
     EXPECT_EQ(chore.queuedWhenWoken, 0) << "the loop slept with an event in the client's queue";
+}
+
+Display* appDisplay() { return static_cast<Display*>(testApp()->getDisplay()); }
+
+/// A window of the test's own, unknown to the toolkit: events for it are dropped when handled.
+class ForeignWindow {
+public:
+    ForeignWindow() : id(XCreateSimpleWindow(appDisplay(), DefaultRootWindow(appDisplay()), 0, 0, 10, 10, 0, 0, 0)) {}
+    ~ForeignWindow() { XDestroyWindow(appDisplay(), id); }
+    ForeignWindow(const ForeignWindow&) = delete;
+    ForeignWindow& operator=(const ForeignWindow&) = delete;
+    const Window id;
+};
+
+XEvent exposeOf(Window window) {
+    XEvent event{};
+    event.xexpose.type = Expose;
+    event.xexpose.display = appDisplay();
+    event.xexpose.window = window;
+    event.xexpose.width = 1;
+    event.xexpose.height = 1;
+    return event;
+}
+
+XEvent pointerEvent(int type, Window window, unsigned int button = 0) {
+    XEvent event{};
+    event.xbutton.type = type;
+    event.xbutton.display = appDisplay();
+    event.xbutton.window = window;
+    event.xbutton.root = DefaultRootWindow(appDisplay());
+    event.xbutton.button = button;
+    event.xbutton.same_screen = True;
+    return event;
+}
+
+/// Puts `events` at the head of the client's queue, oldest first, as if just read.
+void queueFirst(const std::vector<XEvent>& events) {
+    for (auto event = events.rbegin(); event != events.rend(); ++event) {
+        XEvent copy = *event;
+        XPutBackEvent(appDisplay(), &copy);
+    }
+}
+
+// What is asked once per event looks only QUEUE_LOOK_AHEAD events ahead, and
+// takes nothing out: input further back is missed (a frame drawn in vain),
+// input of another kind or for another window does not count.
+TEST_F(WindowTest, QuestionsAboutTheQueueLookOnlySoFarAheadAndTakeNothing) {
+    pause();
+    drainEvents();
+    ForeignWindow other;
+    const Window canvas = static_cast<Window>(window->canvas->id());
+    const Window editor = static_cast<Window>(window->editCanvas->id());
+    struct Case {
+        const char* what;
+        int fillers;  ///< events of no interest in front of the input
+        XEvent input;
+        unsigned int kinds;
+        bool waiting;    ///< pointerInputWaiting(canvas, kinds)
+        bool anyInput;   ///< inputWaiting
+    };
+    const Case cases[] = {
+        {"a move right at the front", 0, pointerEvent(MotionNotify, canvas), QUEUED_MOTION, true, true},
+        {"a move at the last place looked at", QUEUE_LOOK_AHEAD - 1, pointerEvent(MotionNotify, canvas),
+         QUEUED_MOTION, true, true},
+        {"a move one place further back", QUEUE_LOOK_AHEAD, pointerEvent(MotionNotify, canvas), QUEUED_MOTION,
+         false, false},
+        {"a left release", 3, pointerEvent(ButtonRelease, canvas, Button1), QUEUED_LEFT_RELEASE, true, true},
+        {"a right release", 3, pointerEvent(ButtonRelease, canvas, Button3), QUEUED_LEFT_RELEASE, false, true},
+        {"a move, asked for releases", 3, pointerEvent(MotionNotify, canvas), QUEUED_LEFT_RELEASE, false, true},
+        {"a move over the editor map", 3, pointerEvent(MotionNotify, editor), QUEUED_MOTION, false, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<XEvent> events(static_cast<size_t>(c.fillers), exposeOf(other.id));
+        events.push_back(c.input);
+        queueFirst(events);
+        const int queued = XEventsQueued(appDisplay(), QueuedAlready);
+        EXPECT_EQ(PlimoApp::pointerInputWaiting(window->canvas, c.kinds), c.waiting) << c.what;
+        EXPECT_EQ(PlimoApp::inputWaiting(testApp()), c.anyInput) << c.what;
+        EXPECT_EQ(XEventsQueued(appDisplay(), QueuedAlready), queued) << c.what << ": the queue changed";
+        XEvent taken;
+        for (int k = 0; k < queued; ++k) XNextEvent(appDisplay(), &taken);  // nothing of ours among them but the input
+    }
 }
 
 }  // namespace
