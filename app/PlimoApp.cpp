@@ -10,9 +10,10 @@ PlimoApp::PlimoApp(const FXString& name, const FXString& vendor) : FXApp(name, v
 // our windows at any moment; until the toolkit hears of it, every request on
 // them fails, and the toolkit would print each failure. The handler goes in
 // before the windows exist and after the toolkit's own, set when the display
-// was opened.
+// was opened; so does the merge of resize notices, before any comes.
 void PlimoApp::create() {
     quietDeadWindowErrors(this);
+    mergeResizesAsTheyArrive(this);
     FXApp::create();
 }
 
@@ -36,9 +37,17 @@ bool PlimoApp::dispatchEvent(FXRawEvent& event) {
 // events included.
 bool PlimoApp::getNextEvent(FXRawEvent& event, bool blocking) {
     if (answerStopSignal(this)) return false;
-    if (FXApp::getNextEvent(event, false)) return true;
+    if (takeLeftOverResize(this, event) || takeEvent(event, false)) return true;
     if (!blocking || peekEvent()) return false;
-    return FXApp::getNextEvent(event, true);
+    if (takeLeftOverResize(this, event)) return true;
+    return takeEvent(event, true);
+}
+
+// A resize notice comes with the newer ones held back for its window.
+bool PlimoApp::takeEvent(FXRawEvent& event, bool blocking) {
+    if (!FXApp::getNextEvent(event, blocking)) return false;
+    addHeldResizes(this, event);
+    return true;
 }
 
 bool PlimoApp::inputWaiting(FXApp* app) { return ::inputWaiting(app); }

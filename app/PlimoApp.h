@@ -10,8 +10,9 @@
 /// The toolkit's application object, owner of the event loop and of its
 /// mends, which the windows never call: no pointer grab outlives the mouse
 /// buttons, the loop never sleeps on events it has already read, a stop
-/// signal is answered before any backlog of events, and errors about windows
-/// another program destroyed are not printed one by one. It also answers the
+/// signal is answered before any backlog of events, a backlog is worked off
+/// in time proportional to its length, and errors about windows another
+/// program destroyed are not printed one by one. It also answers the
 /// windows' questions about the queue, so that a frame that newer input will
 /// draw again, or one for a window that is gone, is skipped.
 class PlimoApp : public FXApp {
@@ -24,7 +25,8 @@ public:
     PlimoApp(const FXString& name, const FXString& vendor);
 
     /// Creates the windows as the toolkit does, with errors about windows
-    /// another program destroys kept quiet from then on. The display must be open.
+    /// another program destroys kept quiet from then on, and resize notices
+    /// merged as they arrive. The display must be open.
     void create() override;
 
     /// Hands `event` to its widget as the toolkit does; after a button press or
@@ -32,7 +34,8 @@ public:
     bool dispatchEvent(FXRawEvent& event) override;
 
     /// The toolkit's wait for the next event, except that a stop signal that
-    /// has arrived ends the loops first (false, no event), and it never sleeps
+    /// has arrived ends the loops first (false, no event), a resize notice
+    /// comes with the newer ones for its window merged in, and it never sleeps
     /// while events already wait in the client's queue.
     bool getNextEvent(FXRawEvent& event, bool blocking = true) override;
 
@@ -51,6 +54,11 @@ public:
     /// True when `window` has no system window, or another program destroyed
     /// it and the notice is queued but not yet handled: nothing may be drawn there.
     static bool windowDestroyed(FXWindow* window);
+
+private:
+    /// The toolkit's own getNextEvent, with the resize notices held back for
+    /// the window of the notice it takes merged in.
+    bool takeEvent(FXRawEvent& event, bool blocking);
 };
 
 #endif

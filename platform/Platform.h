@@ -150,6 +150,26 @@ bool inputWaiting(FXApp* app);
 /// Windows, which has no such time stamps.
 void releaseStrayGrabAfter(FXApp* app, const FXRawEvent& event);
 
+/// From now on the queue holds at most one resize notice (on X a
+/// ConfigureNotify) per window: a newer one is held back, merged as the
+/// toolkit merges them, until the older one is taken. The toolkit's own merge
+/// looks through the queue from the start once per notice it merges, and
+/// reads on while newer ones keep coming: for a backlog of resize requests
+/// from another program, time that grows with the square of its length, in one
+/// call the loop cannot leave. Call once, after the display is opened and
+/// before the windows are created. Nothing on Windows, which queues no such
+/// notices.
+void mergeResizesAsTheyArrive(FXApp* app);
+
+/// After the toolkit has taken `event` from the queue: when it is a resize
+/// notice, merges into it the newer ones held back for its window.
+void addHeldResizes(FXApp* app, FXRawEvent& event);
+
+/// When the queue is empty but resize notices are still held back (the one
+/// they wait for left the queue unseen): takes them, merged, into `event`
+/// and returns true. Always false on Windows.
+bool takeLeftOverResize(FXApp* app, FXRawEvent& event);
+
 // ---- Dead windows: for the application class (PlimoApp) only ----
 
 /// Installs, once per process, an X error handler in front of the toolkit's.

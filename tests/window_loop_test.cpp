@@ -1,7 +1,8 @@
 // The application class's mends to the toolkit's event loop, in-process: idle
 // work that reads the display connection (drawing does) leaves events in the
 // client's queue, and the loop handles them before it sleeps, not when the
-// next event wakes it; questions about the queue look only so far ahead.
+// next event wakes it; questions about the queue look only so far ahead; a
+// backlog of resize notices waits as one.
 #include "Platform.h"
 #include "PlimoApp.h"
 #include "window_fixture.h"
@@ -15,6 +16,10 @@ namespace {
 
 /// Time for the loop to finish updating its widgets and go to sleep, in ms.
 constexpr FXuint UPDATE_PASS_MS = 200;
+/// Resize requests of the backlog in the merge test.
+constexpr int BACKLOG_RESIZES = 200;
+/// Events taken at most while waiting for a resize notice (the fixture's own come first).
+constexpr int MAX_EVENTS_BEFORE_NOTICE = 10000;
 
 /// Idle work that reads the connection, queued once the loop has gone to
 /// sleep (by a timer): it sends a pointer move to a window of ours and waits
@@ -160,6 +165,96 @@ TEST_F(WindowTest, QuestionsAboutTheQueueLookOnlySoFarAheadAndTakeNothing) {
         XEvent taken;
         for (int k = 0; k < queued; ++k) XNextEvent(appDisplay(), &taken);  // nothing of ours among them but the input
     }
+}
+
+/// Resize notices queued for `window`, counted without taking any.
+int resizesQueued(Window window) {
+    struct Count {
+        Window window;
+        int notices;
+    } count{window, 0};
+    XEvent unused;
+    XCheckIfEvent(
+        appDisplay(), &unused,
+        [](Display*, XEvent* event, XPointer arg) {
+            auto* c = reinterpret_cast<Count*>(arg);
+            if (event->type == ConfigureNotify && event->xconfigure.window == c->window) ++c->notices;
+            return False;
+        },
+        reinterpret_cast<XPointer>(&count));
+    return count.notices;
+}
+
+/// Takes events (without handling them) until the resize notice of `window` comes.
+XConfigureEvent nextResizeOf(Window window) {
+    XEvent event{};
+    for (int tries = 0; tries < MAX_EVENTS_BEFORE_NOTICE; ++tries) {
+        if (static_cast<PlimoApp*>(testApp())->getNextEvent(event, false) && event.type == ConfigureNotify &&
+            event.xconfigure.window == window)
+            return event.xconfigure;
+    }
+    ADD_FAILURE() << "no resize notice came";
+    return {};
+}
+
+/// A resize notice as a window manager sends one, with the position it gave.
+void sendMove(Window window, int x, int y, int width, int height) {
+    XEvent notice{};
+    notice.xconfigure.type = ConfigureNotify;
+    notice.xconfigure.event = window;
+    notice.xconfigure.window = window;
+    notice.xconfigure.x = x;
+    notice.xconfigure.y = y;
+    notice.xconfigure.width = width;
+    notice.xconfigure.height = height;
+    XSendEvent(appDisplay(), window, False, StructureNotifyMask, &notice);
+}
+
+// Another program's resize requests: the queue holds one notice per window
+// however many come, and the one taken brings what the toolkit's own merge
+// would (the newest size; the position of the newest synthetic one).
+TEST_F(WindowTest, ResizeNoticesWaitInTheQueueOnePerWindowAndComeMerged) {
+    pause();
+    drainEvents();
+    ForeignWindow resized, bystander;
+    XSelectInput(appDisplay(), resized.id, StructureNotifyMask);
+    XSelectInput(appDisplay(), bystander.id, StructureNotifyMask);
+    for (int k = 1; k <= BACKLOG_RESIZES; ++k) {
+        XResizeWindow(appDisplay(), resized.id, static_cast<unsigned>(10 + k), static_cast<unsigned>(20 + k));
+        if (k == BACKLOG_RESIZES / 2) sendMove(resized.id, 5, 6, 7, 8);
+        if (k == BACKLOG_RESIZES / 4) XResizeWindow(appDisplay(), bystander.id, 50, 60);
+    }
+    XSync(appDisplay(), False);  // every notice read
+    EXPECT_EQ(resizesQueued(resized.id), 1);
+    EXPECT_EQ(resizesQueued(bystander.id), 1);
+    const XConfigureEvent notice = nextResizeOf(resized.id);
+    EXPECT_EQ(notice.width, 10 + BACKLOG_RESIZES);
+    EXPECT_EQ(notice.height, 20 + BACKLOG_RESIZES);
+    EXPECT_EQ(notice.x, 5);
+    EXPECT_EQ(notice.y, 6);
+    EXPECT_EQ(nextResizeOf(bystander.id).width, 50);
+    XResizeWindow(appDisplay(), resized.id, 99, 98);  // once taken, the next goes into the queue again
+    XSync(appDisplay(), False);
+    EXPECT_EQ(resizesQueued(resized.id), 1);
+    EXPECT_EQ(nextResizeOf(resized.id).width, 99);
+}
+
+// Held-back notices wait for the one queued; should it leave the queue unseen
+// (the input method may claim an event), they still come once the queue is empty.
+TEST_F(WindowTest, ResizeNoticesHeldBackComeWhenTheOneQueuedLeftUnseen) {
+    pause();
+    drainEvents();
+    ForeignWindow resized;
+    XSelectInput(appDisplay(), resized.id, StructureNotifyMask);
+    XResizeWindow(appDisplay(), resized.id, 30, 40);
+    XResizeWindow(appDisplay(), resized.id, 31, 41);
+    XSync(appDisplay(), False);
+    XEvent taken;
+    ASSERT_TRUE(XCheckTypedWindowEvent(appDisplay(), resized.id, ConfigureNotify, &taken));
+    EXPECT_EQ(taken.xconfigure.width, 30);
+    const XConfigureEvent notice = nextResizeOf(resized.id);
+    EXPECT_EQ(notice.width, 31);
+    EXPECT_EQ(notice.height, 41);
 }
 
 }  // namespace
