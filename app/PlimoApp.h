@@ -29,8 +29,9 @@ public:
     /// merged as they arrive. The display must be open.
     void create() override;
 
-    /// Hands `event` to its widget as the toolkit does; after a button press or
-    /// release, gives back a pointer grab that no button holds any more.
+    /// Hands `event` to its widget as the toolkit does, except a button press
+    /// on a window hidden since; after a button press or release, gives back a
+    /// pointer grab that no button holds any more.
     bool dispatchEvent(FXRawEvent& event) override;
 
     /// The toolkit's wait for the next event, except that a stop signal that

@@ -150,6 +150,14 @@ bool inputWaiting(FXApp* app);
 /// Windows, which has no such time stamps.
 void releaseStrayGrabAfter(FXApp* app, const FXRawEvent& event);
 
+/// True when `event` is a mouse button press on a window of `app` that the
+/// program has hidden since the press was made (in a flood of resizes and
+/// clicks, the view's title goes when the view narrows): the toolkit would
+/// grab the pointer for a window no longer on the screen, which the server
+/// refuses, and print a warning. Such a press is left unhandled; its release
+/// finds nothing pressed. Always false on Windows.
+bool pressOnHiddenWindow(FXApp* app, const FXRawEvent& event);
+
 /// From now on the queue holds at most one resize notice (on X a
 /// ConfigureNotify) per window: a newer one is held back, merged as the
 /// toolkit merges them, until the older one is taken. The toolkit's own merge

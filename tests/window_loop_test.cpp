@@ -2,7 +2,8 @@
 // work that reads the display connection (drawing does) leaves events in the
 // client's queue, and the loop handles them before it sleeps, not when the
 // next event wakes it; questions about the queue look only so far ahead; a
-// backlog of resize notices waits as one.
+// backlog of resize notices waits as one; a press on a window hidden since is
+// not handled.
 #include "Platform.h"
 #include "PlimoApp.h"
 #include "window_fixture.h"
@@ -16,6 +17,10 @@ namespace {
 
 /// Time for the loop to finish updating its widgets and go to sleep, in ms.
 constexpr FXuint UPDATE_PASS_MS = 200;
+/// Longest wait for the toolkit's layout, which it does when idle, in ms.
+constexpr FXuint LAYOUT_WAIT_MS = 5000;
+/// A window this wide leaves the view too narrow for its title.
+constexpr FXint NARROW_WIDTH = 260;
 /// Resize requests of the backlog in the merge test.
 constexpr int BACKLOG_RESIZES = 200;
 /// Events taken at most while waiting for a resize notice (the fixture's own come first).
@@ -255,6 +260,26 @@ TEST_F(WindowTest, ResizeNoticesHeldBackComeWhenTheOneQueuedLeftUnseen) {
     const XConfigureEvent notice = nextResizeOf(resized.id);
     EXPECT_EQ(notice.width, 31);
     EXPECT_EQ(notice.height, 41);
+}
+
+// The server sends a press to the window it shows there; the program may
+// have hidden that window before it gets to the press (the view's title goes
+// when the view narrows). The toolkit would grab the pointer for it and print
+// a warning; the press is dropped instead.
+TEST_F(WindowTest, APressOnAWindowHiddenSinceIsNotHandled) {
+    pause();
+    window->resize(NARROW_WIDTH, window->getHeight());
+    runEventLoopUntil([&] { return !window->viewTitle->shown(); }, LAYOUT_WAIT_MS);
+    ASSERT_FALSE(window->viewTitle->shown()) << "the title still shows in a window " << NARROW_WIDTH << " wide";
+    XEvent press = pointerEvent(ButtonPress, static_cast<Window>(window->viewTitle->id()), Button1);
+    testing::internal::CaptureStderr();
+    static_cast<PlimoApp*>(testApp())->dispatchEvent(press);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(window->viewTitle->grabbed());
+    EXPECT_EQ(printed, "");
+    XEvent release = pointerEvent(ButtonRelease, static_cast<Window>(window->viewTitle->id()), Button1);
+    static_cast<PlimoApp*>(testApp())->dispatchEvent(release);
+    EXPECT_FALSE(window->viewTitle->grabbed());
 }
 
 }  // namespace

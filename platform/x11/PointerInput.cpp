@@ -64,6 +64,13 @@ void releaseStrayGrabAfter(FXApp* app, const FXRawEvent& event) {
     releaseStrayGrab(display);
 }
 
+// The toolkit's own mark: a window it hid, whatever the server still shows.
+bool pressOnHiddenWindow(FXApp* app, const FXRawEvent& event) {
+    if (event.xany.type != ButtonPress) return false;
+    const FXWindow* window = app->findWindowWithId(event.xbutton.window);
+    return window && !window->shown();
+}
+
 // Only the window's own input counts: a move elsewhere redraws nothing of it.
 bool pointerInputWaiting(FXWindow* window, unsigned int kinds) {
     auto* display = static_cast<Display*>(window->getApp()->getDisplay());
