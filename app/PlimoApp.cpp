@@ -20,13 +20,15 @@ void PlimoApp::create() {
 // Widgets grab the pointer on a press and let go on the release, each through
 // the toolkit; when a press is handled after a newer one was already made, the
 // toolkit's grab outlives the release (see releaseStrayGrabAfter). Every
-// widget's press and release passes here, so one check covers them all. A
-// press on a window hidden since it was made is dropped: the toolkit would
-// grab the pointer for a window that is not on the screen.
+// widget's press and release passes here, so one check covers them all; so
+// does a main window's showing, which no window manager may follow with the
+// keyboard focus. A press on a window hidden since it was made is dropped:
+// the toolkit would grab the pointer for a window that is not on the screen.
 bool PlimoApp::dispatchEvent(FXRawEvent& event) {
     if (pressOnHiddenWindow(this, event)) return false;
     const bool handled = FXApp::dispatchEvent(event);
     releaseStrayGrabAfter(this, event);
+    focusShownMainWindow(this, event);
     return handled;
 }
 

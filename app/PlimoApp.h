@@ -11,7 +11,8 @@
 /// mends, which the windows never call: no pointer grab outlives the mouse
 /// buttons, the loop never sleeps on events it has already read, a stop
 /// signal is answered before any backlog of events, a backlog is worked off
-/// in time proportional to its length, and errors about windows another
+/// in time proportional to its length, a main window shown where no window
+/// manager runs takes the keyboard focus, and errors about windows another
 /// program destroyed are not printed one by one. It also answers the
 /// windows' questions about the queue, so that a frame that newer input will
 /// draw again, or one for a window that is gone, is skipped.
@@ -31,7 +32,8 @@ public:
 
     /// Hands `event` to its widget as the toolkit does, except a button press
     /// on a window hidden since; after a button press or release, gives back a
-    /// pointer grab that no button holds any more.
+    /// pointer grab that no button holds any more; after a main window's
+    /// showing without a window manager, gives it the keyboard focus.
     bool dispatchEvent(FXRawEvent& event) override;
 
     /// The toolkit's wait for the next event, except that a stop signal that

@@ -178,6 +178,16 @@ void addHeldResizes(FXApp* app, FXRawEvent& event);
 /// and returns true. Always false on Windows.
 bool takeLeftOverResize(FXApp* app, FXRawEvent& event);
 
+// ---- The keyboard focus: for the application class (PlimoApp) only ----
+
+/// After `event` has been dispatched: when it told that a main window of
+/// `app` was mapped and no window manager runs, gives that window the
+/// keyboard focus, as a window manager gives it to a new window. Nobody else
+/// would: hot keys such as Alt+W and Alt+P went nowhere until a click on a
+/// control that takes the focus. Nothing on Windows, where the system
+/// activates a new window itself.
+void focusShownMainWindow(FXApp* app, const FXRawEvent& event);
+
 // ---- Dead windows: for the application class (PlimoApp) only ----
 
 /// Installs, once per process, an X error handler in front of the toolkit's.

@@ -2,8 +2,9 @@
 // work that reads the display connection (drawing does) leaves events in the
 // client's queue, and the loop handles them before it sleeps, not when the
 // next event wakes it; questions about the queue look only so far ahead; a
-// backlog of resize notices waits as one; a press on a window hidden since is
-// not handled.
+// backlog of resize notices waits as one; a press on a window hidden
+// since is not handled; without a window manager, the main window takes the
+// keyboard focus when it shows.
 #include "Platform.h"
 #include "PlimoApp.h"
 #include "window_fixture.h"
@@ -17,7 +18,7 @@ namespace {
 
 /// Time for the loop to finish updating its widgets and go to sleep, in ms.
 constexpr FXuint UPDATE_PASS_MS = 200;
-/// Longest wait for the toolkit's layout, which it does when idle, in ms.
+/// Longest wait for the toolkit's layout, which it does when idle, and for the focus to arrive, in ms.
 constexpr FXuint LAYOUT_WAIT_MS = 5000;
 /// A window this wide leaves the view too narrow for its title.
 constexpr FXint NARROW_WIDTH = 260;
@@ -280,6 +281,17 @@ TEST_F(WindowTest, APressOnAWindowHiddenSinceIsNotHandled) {
     XEvent release = pointerEvent(ButtonRelease, static_cast<Window>(window->viewTitle->id()), Button1);
     static_cast<PlimoApp*>(testApp())->dispatchEvent(release);
     EXPECT_FALSE(window->viewTitle->grabbed());
+}
+
+// Nobody else gives a window the keyboard focus where no window manager runs
+// (the tests' X server has none): without it, Alt+W and Alt+P went nowhere.
+TEST_F(WindowTest, TheMainWindowTakesTheKeyboardFocusWhenShownWithoutAWindowManager) {
+    runEventLoopUntil([&] { return testApp()->getActiveWindow() == window; }, LAYOUT_WAIT_MS);
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(appDisplay(), &focus, &revert);
+    EXPECT_EQ(focus, static_cast<Window>(window->id()));
+    EXPECT_EQ(testApp()->getActiveWindow(), window);
 }
 
 }  // namespace
