@@ -48,7 +48,8 @@ namespace {
 
 constexpr int STARTUP_TIMEOUT_MS = 60000;     ///< a sanitizer build under Mesa starts in seconds
 constexpr int DEFAULT_ANSWER_MS = 1000;       ///< a stop signal is answered this soon, whatever waits
-constexpr int DEFAULT_EXIT_MS = 1000;         ///< and the program ends this soon after (a sanitizer's leak check takes more)
+/// The program ends this soon after answering (a sanitizer build's leak check takes more).
+constexpr int DEFAULT_EXIT_MS = 1000;
 constexpr int RESIZE_FLOOD_MS = 500;          ///< the resize row's flood
 constexpr int CLICK_FLOOD_MS = 3000;          ///< the click row's flood
 constexpr int MIXED_FLOOD_MS = 15000;         ///< the quiet row's resizes and clicks
@@ -117,7 +118,8 @@ class Target {
 public:
     explicit Target(Program& program_) : program(program_) {
         const Launched launched = launchAndFindWindow(program, driver, STARTUP_TIMEOUT_MS);
-        if (launched.ended) throw std::runtime_error("the program ended before its window showed: " + program.describeEnd());
+        if (launched.ended)
+            throw std::runtime_error("the program ended before its window showed: " + program.describeEnd());
         if (launched.window == None) throw std::runtime_error("no main window");
         window = launched.window;
         if (!driver.geometry(window, where)) throw std::runtime_error("the main window went away");
@@ -299,7 +301,8 @@ void rows(const Options& options) {
     Program program(options.program, options.logDir);
     const std::vector<std::pair<std::string, std::function<void()>>> checks = {
         {"resize", [&] { stopAfterFlood(options, program, "0.5 s of resize requests", RESIZE_FLOOD_MS, false); }},
-        {"clicks", [&] { stopAfterFlood(options, program, "3 s of clicks on the simulation view", CLICK_FLOOD_MS, true); }},
+        {"clicks",
+         [&] { stopAfterFlood(options, program, "3 s of clicks on the simulation view", CLICK_FLOOD_MS, true); }},
         {"quiet", [&] { quietUnderFlood(program); }},
     };
     int failed = 0;
@@ -413,8 +416,8 @@ Options parse(int argc, char* argv[]) {
     if (options.mode.empty()) throw std::invalid_argument("say rows or table");
     if (options.kind != "resize" && options.kind != "clicks" && options.kind != "drags")
         throw std::invalid_argument("--kind is resize, clicks or drags");
-    if (options.answerMs < 1 || options.exitMs < 1 || options.rounds < 1 || options.limitS < 1 || options.sizes.empty() ||
-        *std::min_element(options.sizes.begin(), options.sizes.end()) < 1)
+    if (options.answerMs < 1 || options.exitMs < 1 || options.rounds < 1 || options.limitS < 1 ||
+        options.sizes.empty() || *std::min_element(options.sizes.begin(), options.sizes.end()) < 1)
         throw std::invalid_argument("counts and times must be positive");
     return options;
 }
@@ -427,9 +430,12 @@ int main(int argc, char* argv[]) {
     try {
         options = parse(argc, argv);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "plimo_backlog: %s\nusage: plimo_backlog --program PATH rows [--row resize|clicks|quiet] [--answer-ms MS] "
-                             "[--exit-ms MS] [--log-dir DIR]\n       plimo_backlog --program PATH table [--kind resize|clicks|drags] "
-                             "[--sizes N,N,...] [--rounds R] [--limit-s S] [--log-dir DIR]\n",
+        std::fprintf(stderr,
+                     "plimo_backlog: %s\n"
+                     "usage: plimo_backlog --program PATH rows [--row resize|clicks|quiet] [--answer-ms MS]\n"
+                     "                     [--exit-ms MS] [--log-dir DIR]\n"
+                     "       plimo_backlog --program PATH table [--kind resize|clicks|drags] [--sizes N,N,...]\n"
+                     "                     [--rounds R] [--limit-s S] [--log-dir DIR]\n",
                      error.what());
         return 2;
     }
