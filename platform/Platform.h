@@ -177,6 +177,13 @@ constexpr int EXIT_SIGNAL_BASE = 128;
 /// stays ignored.
 void watchStopSignals(FXApp* loop);
 
+/// When a stop signal has arrived since the loop began watching and is not
+/// yet answered: ends every event loop of `loop` with its exit code, as the
+/// watch does, and returns true. The application class asks before each
+/// event, so a backlog of events cannot hold the signal back. Always false on
+/// Windows.
+bool answerStopSignal(FXApp* loop);
+
 // ---- The event loop: for the application class (PlimoApp) only ----
 
 /// Kinds of pointer input that may wait in the queue, to be combined.
@@ -185,14 +192,24 @@ enum QueuedPointerInput : unsigned int {
     QUEUED_LEFT_RELEASE = 2,  ///< the left button went up
 };
 
+/// Queued events that the questions below look at, at most, from the oldest
+/// on. They are asked once per event handled, and a flood can queue a hundred
+/// thousand events: a look at all of them each time would make working a
+/// backlog off take time that grows with the square of its length. Input
+/// further back is missed, which costs no more than a frame drawn that it
+/// draws again, or the server asked about the buttons once more.
+constexpr int QUEUE_LOOK_AHEAD = 1024;
+
 /// True when the event queue already holds pointer input of one of `kinds`
-/// for `window`. Reads what has arrived, never waits, leaves the queue as it
-/// is. Windows reads nothing ahead: always false there.
+/// for `window` among its first QUEUE_LOOK_AHEAD events. Reads what has
+/// arrived, never waits, leaves the queue as it is. Windows reads nothing
+/// ahead: always false there.
 bool pointerInputWaiting(FXWindow* window, unsigned int kinds);
 
 /// True when the event queue of `app` already holds input for any of its
-/// windows: a button, a key or a pointer move. Reads what has arrived, never
-/// waits, leaves the queue as it is.
+/// windows (a button, a key or a pointer move) among its first
+/// QUEUE_LOOK_AHEAD events. Reads what has arrived, never waits, leaves the
+/// queue as it is.
 bool inputWaiting(FXApp* app);
 
 /// After `event` has been dispatched: when it was a mouse button press or
@@ -200,8 +217,49 @@ bool inputWaiting(FXApp* app);
 /// desktop. The toolkit grabs on a press and, when that grab fails because a
 /// newer press was already made, grabs again at the server's current time;
 /// its ungrab on the release then names the older time of the release, which
-/// the server ignores. Nothing on Windows, which has no such time stamps.
+/// the server ignores. Asking the server which buttons are down is a round
+/// trip: it is left to a newer press or release already queued (among the
+/// first QUEUE_LOOK_AHEAD events), which asks in its turn. Nothing on
+/// Windows, which has no such time stamps.
 void releaseStrayGrabAfter(FXApp* app, const FXRawEvent& event);
+
+/// True when `event` is a mouse button press on a window of `app` that the
+/// program has hidden since the press was made (in a flood of resizes and
+/// clicks, the view's title goes when the view narrows): the toolkit would
+/// grab the pointer for a window no longer on the screen, which the server
+/// refuses, and print a warning. Such a press is left unhandled; its release
+/// finds nothing pressed. Always false on Windows.
+bool pressOnHiddenWindow(FXApp* app, const FXRawEvent& event);
+
+/// From now on the queue holds at most one resize notice (on X a
+/// ConfigureNotify) per window: a newer one is held back, merged as the
+/// toolkit merges them, until the older one is taken. The toolkit's own merge
+/// looks through the queue from the start once per notice it merges, and
+/// reads on while newer ones keep coming: for a backlog of resize requests
+/// from another program, time that grows with the square of its length, in one
+/// call the loop cannot leave. Call once, after the display is opened and
+/// before the windows are created. Nothing on Windows, which queues no such
+/// notices.
+void mergeResizesAsTheyArrive(FXApp* app);
+
+/// After the toolkit has taken `event` from the queue: when it is a resize
+/// notice, merges into it the newer ones held back for its window.
+void addHeldResizes(FXApp* app, FXRawEvent& event);
+
+/// When the queue is empty but resize notices are still held back (the one
+/// they wait for left the queue unseen): takes them, merged, into `event`
+/// and returns true. Always false on Windows.
+bool takeLeftOverResize(FXApp* app, FXRawEvent& event);
+
+// ---- The keyboard focus: for the application class (PlimoApp) only ----
+
+/// After `event` has been dispatched: when it told that a main window of
+/// `app` was mapped and no window manager runs, gives that window the
+/// keyboard focus, as a window manager gives it to a new window. Nobody else
+/// would: hot keys such as Alt+W and Alt+P went nowhere until a click on a
+/// control that takes the focus. Nothing on Windows, where the system
+/// activates a new window itself.
+void focusShownMainWindow(FXApp* app, const FXRawEvent& event);
 
 // ---- Dead windows: for the application class (PlimoApp) only ----
 

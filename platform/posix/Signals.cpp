@@ -53,17 +53,26 @@ FXDEFMAP(StopSignalWatch) StopSignalWatchMap[] = {
 };
 FXIMPLEMENT(StopSignalWatch, FXObject, StopSignalWatchMap, ARRAYNUMBER(StopSignalWatchMap))
 
-// The loop ends the normal way, so the windows are destroyed and the settings kept.
+// Woken in its sleep: the loop ends as answerStopSignal ends it.
 long StopSignalWatch::onIoStopSignal(FXObject*, FXSelector, void*) {
-    unsigned char number = 0;
-    if (read(stopPipe[0], &number, 1) != 1) return 1;  // woken for nothing
-    FXApp::instance()->exit(EXIT_SIGNAL_BASE + number);
+    answerStopSignal(FXApp::instance());
     return 1;
 }
 
 StopSignalWatch stopSignalWatch;
 
 }  // namespace
+
+// The flag spares the loop a read per event; the byte in the pipe says which
+// signal, and is read once, whoever asks first. The loop ends the normal way,
+// so the windows are destroyed and the settings kept.
+bool answerStopSignal(FXApp* loop) {
+    if (!stopRequested || !loopWatching) return false;
+    unsigned char number = 0;
+    if (read(stopPipe[0], &number, 1) != 1) return false;  // answered already
+    loop->exit(EXIT_SIGNAL_BASE + number);
+    return true;
+}
 
 // The handlers go in once; the self-pipe, when a loop is given, wakes that
 // loop even while it sleeps in select.

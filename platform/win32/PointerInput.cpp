@@ -12,3 +12,6 @@ bool inputWaiting(FXApp*) { return HIWORD(GetQueueStatus(QS_INPUT)) != 0; }
 
 // Windows releases a mouse capture with its button; no stale time stamps keep it.
 void releaseStrayGrabAfter(FXApp*, const FXRawEvent&) {}
+
+// The capture of a hidden window does no harm on Windows; its presses are handled as ever.
+bool pressOnHiddenWindow(FXApp*, const FXRawEvent&) { return false; }

@@ -33,6 +33,8 @@ public:
     bool exitedCleanly() const;
     /// How the last start ended, e.g. "exit code 0" or "signal 6 (Aborted)".
     std::string describeEnd() const;
+    /// The process of the current start, or -1 when none runs.
+    pid_t processId() const { return pid; }
     /// Number of starts so far.
     int starts() const { return startCount; }
     /// Log file of the current (or last) start.
