@@ -1,0 +1,152 @@
+#include "LessonField.h"
+
+#include "MapPointer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace lesson {
+
+namespace {
+
+/// Pulsation is on in every demo ("Pulsacja źródeł fali" ticked).
+constexpr int PULSATION_ON = 1;
+/// The cells a screenshot is matched on: inside the border strip (0 ... 2, 68 ... 70).
+constexpr int MATCH_FIRST = 3, MATCH_LAST = GRID_LAST - 3;
+
+// The map point of pixel (x, y), clamped to the map as the handlers clamp the pointer.
+void mapPoint(const SetUp& s, double x, double y, float& mx, float& my) {
+    mx = mapXOfPixel(clampToCanvas(static_cast<float>(x), static_cast<float>(s.mapWidth)),
+                     static_cast<float>(s.mapWidth));
+    my = mapYOfPixel(clampToCanvas(static_cast<float>(y), static_cast<float>(s.mapHeight)),
+                     static_cast<float>(s.mapHeight));
+}
+
+// Merges runs of `ok` steps across dips shorter than MERGED_DIP; keeps runs of MIN_WINDOW or more.
+std::vector<Window> windowsOf(const std::vector<bool>& ok) {
+    std::vector<Window> runs;
+    for (int k = 0; k < static_cast<int>(ok.size()); ++k) {
+        if (!ok[k]) continue;
+        const int step = k + 1;
+        if (!runs.empty() && step - runs.back().last <= MERGED_DIP) runs.back().last = step;
+        else runs.push_back({step, step});
+    }
+    runs.erase(std::remove_if(runs.begin(), runs.end(), [](const Window& w) { return w.length() < MIN_WINDOW; }),
+               runs.end());
+    return runs;
+}
+
+}  // namespace
+
+void layOut(const SetUp& setUp, WaveField& field) {
+    const float w = static_cast<float>(setUp.mapWidth), h = static_cast<float>(setUp.mapHeight);
+    field.clearScene();
+    for (const MapAction& a : setUp.actions) {
+        // A press is kept as it came, the pointer's later positions clamped to the map.
+        float endX = 0, endY = 0;
+        mapPoint(setUp, a.kind == MapAction::SOURCE ? a.x0 : a.x1, a.kind == MapAction::SOURCE ? a.y0 : a.y1, endX, endY);
+        if (a.kind == MapAction::SOURCE) field.toggleSource(endX, endY);
+        else field.addWallLine(mapXOfPixel(static_cast<float>(a.x0), w), mapYOfPixel(static_cast<float>(a.y0), h), endX, endY);
+    }
+}
+
+bool Cue::seenIn(const flat::Reading& reading) const {
+    const std::vector<double> a = flat::cellActivity(reading, cells);
+    return *std::max_element(a.begin(), a.end()) > level;
+}
+
+float startPhase(int k) {
+    float phase = 0.0f;
+    for (int n = 0; n < k; ++n) phase = nextSourcePhase(phase, timeStep);
+    return phase;
+}
+
+Run::Run(const SetUp& setUp, float start) : state(std::make_unique<WaveField>()), phase(start) {
+    layOut(setUp, *state);
+}
+
+void Run::step() {
+    phase = nextSourcePhase(phase, timeStep);
+    state->stepField(phase, timeStep, cellSpacingX, PULSATION_ON);
+    ++count;
+}
+
+Story tell(const SetUp& setUp, float start, const flat::Screen& screen, const Cue& cue,
+           const std::vector<flat::Expectation>& expectations, int steps) {
+    Story story;
+    Run run(setUp, start);
+    while (run.steps() < steps) {
+        run.step();
+        const flat::Reading reading = screen.show(run.field());
+        if (story.cueStep < 0 && !cue.cells.empty() && cue.seenIn(reading)) story.cueStep = run.steps();
+        bool ok = true;
+        std::vector<double> values;
+        for (const flat::Expectation& e : expectations) {
+            flat::Contrast c;
+            try {
+                c = e.measure(reading);
+            } catch (const std::runtime_error&) {  // a region still without water pixels
+                ok = false;
+                values.push_back(std::numeric_limits<double>::quiet_NaN());
+                continue;
+            }
+            values.push_back(e.valueOf(c));
+            ok = ok && e.holds(c);
+        }
+        story.readable.push_back(ok);
+        story.values.push_back(values);
+    }
+    const int caught = story.cueStep + REACTION_AT_60;
+    for (const Window& w : windowsOf(story.readable)) {
+        if (w.first <= caught && caught <= w.last) {
+            story.window = w;
+            break;
+        }
+        if (story.window.empty() && w.first > story.cueStep) story.window = w;
+    }
+    return story;
+}
+
+Match match(const SetUp& setUp, const flat::Reading& shot, int steps, int onlyPhase) {
+    // The cells the screenshot shows, with their red, clear of the border
+    // strip: it never moves, and at the very edge the canvas's squares are
+    // not the field's (the outer row and column are not drawn).
+    std::vector<int> cells;
+    std::vector<double> red;
+    for (int k = 0; k < GRID_CELLS; ++k) {
+        const int i = k / GRID_N, j = k % GRID_N;
+        if (i < MATCH_FIRST || j < MATCH_FIRST || i > MATCH_LAST || j > MATCH_LAST) continue;
+        if (shot.redOf(i, j) >= 0) {
+            cells.push_back(k);
+            red.push_back(shot.redOf(i, j));
+        }
+    }
+    Match best;
+    best.rms = best.runnerUp = std::numeric_limits<double>::infinity();
+    for (int p = 0; p < START_PHASES; ++p) {
+        if (onlyPhase >= 0 && p != onlyPhase) continue;
+        Run run(setUp, startPhase(p));
+        while (run.steps() < steps) {
+            run.step();
+            const WaveField& f = run.field();
+            double squares = 0;
+            for (size_t n = 0; n < cells.size(); ++n) {
+                const int k = cells[n];
+                const double d = flat::cellColour(f.displacement[k], (f.cellFlags[k] & CELL_WALL) != 0).r - red[n];
+                squares += d * d;
+            }
+            const double rms = std::sqrt(squares / std::max<size_t>(cells.size(), 1));
+            if (rms < best.rms) {
+                best.runnerUp = best.rms;
+                best = {p, run.steps(), rms, best.runnerUp};
+            } else if (rms < best.runnerUp) {
+                best.runnerUp = rms;
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace lesson
