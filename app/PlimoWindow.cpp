@@ -38,6 +38,13 @@ constexpr FXint MIN_WINDOW_HEIGHT = 215;
 /// How long to wait for the window manager to say how it frames the window;
 /// one that answers does so at once.
 constexpr FXuint FRAME_ANSWER_MS = 500;
+/// The simulation view shows one frame per display refresh where the driver
+/// can wait for it: the steps then go at the display's pace, which a class
+/// can follow, not at a fast computer's thousand frames a second.
+constexpr int VIEW_SWAP_INTERVAL = 1;
+/// The map presents at once: a step that redraws it as well as the view then
+/// waits for one refresh, not two.
+constexpr int MAP_SWAP_INTERVAL = 0;
 
 // Buttons: raised, thick, full width, pads left, right, top, bottom.
 constexpr FXuint BUTTON_OPTS = FRAME_RAISED | FRAME_THICK | LAYOUT_FILL_X;
@@ -168,6 +175,7 @@ PlimoWindow::PlimoWindow(FXApp* app)
     editorMapFrames = 0;
     viewFrames = 0;
     framePending = FALSE;
+    viewSwapInterval = mapSwapInterval = SwapIntervalAnswer{nullptr, -1};  // not asked yet
     lineStartX = lineStartY = lineEndX = lineEndY = 0.0f;
 }
 
@@ -257,19 +265,44 @@ void PlimoWindow::buildConfigPage() {
     pulsationCheck->setCheck(TRUE);
 }
 
-// Create the windows, then show the main window centred in the screen's free
-// area, title bar and frame included. Where that area is too small for it (a
-// projector at a low resolution, a panel taking room) the window shrinks to
-// fit: the panel keeps its width and the view takes what is left. Whatever
-// the window manager says of its panels and frames, the window and its title
-// bar stay on the screen.
+// Create the windows and ask for each canvas's swap interval, then show the
+// main window centred in the screen's free area, title bar and frame
+// included. Where that area is too small for it (a projector at a low
+// resolution, a panel taking room) the window shrinks to fit: the panel keeps
+// its width and the view takes what is left. Whatever the window manager says
+// of its panels and frames, the window and its title bar stay on the screen.
 void PlimoWindow::create() {
     FXMainWindow::create();
+    askSwapIntervals();
     const WorkArea screen{0, 0, getRoot()->getWidth(), getRoot()->getHeight()};
     const WindowBox box = placeWindow(screen, workArea(*getApp()), frameExtents(*this, FRAME_ANSWER_MS),
                                       WINDOW_WIDTH, WINDOW_HEIGHT, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
     position(box.x, box.y, box.width, box.height);
     show(PLACEMENT_DEFAULT);  // where it stands now
+}
+
+// Each canvas's context asks for its own interval, now that the canvases
+// exist; the map's first: where the driver keeps one interval for the whole
+// process, the last request holds, and the view's sets the pace. Read back
+// once both have asked, which shows such a driver.
+void PlimoWindow::askSwapIntervals() {
+    struct Request {
+        FXGLCanvas* canvas;
+        int refreshes;
+        SwapIntervalAnswer* answer;
+    };
+    const Request requests[] = {{editCanvas, MAP_SWAP_INTERVAL, &mapSwapInterval},
+                                {canvas, VIEW_SWAP_INTERVAL, &viewSwapInterval}};
+    for (const Request& request : requests) {
+        if (!request.canvas->makeCurrent()) continue;
+        request.answer->extension = askSwapInterval(request.refreshes);
+        request.canvas->makeNonCurrent();
+    }
+    for (const Request& request : requests) {
+        if (!request.canvas->makeCurrent()) continue;
+        request.answer->readBack = readSwapInterval();
+        request.canvas->makeNonCurrent();
+    }
 }
 
 // Lay out as usual; while the window is too short for the panel's pages, the

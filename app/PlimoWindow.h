@@ -7,6 +7,7 @@
 #include <fx3d.h>
 
 #include "ExclusiveRadioGroup.h"
+#include "Platform.h"
 
 class ScrollingPage;
 
@@ -69,6 +70,8 @@ public:
     FXuint editorMapFrames;        ///< frames presented on the editor map so far
     FXuint viewFrames;             ///< frames presented on the simulation view so far
     FXbool framePending;           ///< a redraw waits for the input queued before it to be handled
+    SwapIntervalAnswer viewSwapInterval;  ///< what the driver made of the view's request for one refresh per frame
+    SwapIntervalAnswer mapSwapInterval;   ///< ... of the map's request for unsynced frames
     float lineStartX, lineStartY;  ///< pixel position where the wall line began, not clamped
     float lineEndX, lineEndY;      ///< latest pointer position over the editor map, clamped, pixels
     ExclusiveRadioGroup viewTypeGroup;  ///< makes the five view-type radio buttons exclusive
@@ -105,10 +108,12 @@ public:
 
     /// Builds the whole widget tree and queues the first step.
     explicit PlimoWindow(FXApp* app);
-    /// Creates the windows and shows the main window, with its frame, centred
-    /// in the screen's free area; on a smaller area it shrinks to fit (not
-    /// below the panel and its first page while the screen holds them), and
-    /// it always lies wholly on the screen, its title bar included.
+    /// Creates the windows, asks the driver to present the view's frames one
+    /// per display refresh and the map's at once, and shows the main window,
+    /// with its frame, centred in the screen's free area; on a smaller area it
+    /// shrinks to fit (not below the panel and its first page while the screen
+    /// holds them), and it always lies wholly on the screen, its title bar
+    /// included.
     void create() override;
     ~PlimoWindow() override;
     /// Lays out the window; a window too short for the panel's pages widens
@@ -178,6 +183,7 @@ private:
     void buildViewPage();
     void buildConfigPage();
     bool pagesCut();
+    void askSwapIntervals();
     void queueStep();
     void showRunState();
     void drawSimulationView();

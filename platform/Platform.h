@@ -68,6 +68,31 @@ StartCheck openDisplay(FXApp& application, const std::string& shownName);
 /// window, and a known picture drawn there read back as drawn.
 StartCheck checkOpenGL(FXApp& application);
 
+// ---- Waiting for the display's refresh ----
+
+/// What became of a request for a swap interval.
+struct SwapIntervalAnswer {
+    const char* extension;  ///< the swap-control extension that took the request; null where none could
+    int readBack;           ///< the interval the driver reports, in refreshes; -1 where it cannot say
+};
+
+/// Asks the driver to present each frame of the current context's window
+/// `refreshes` display refreshes after the one before (0: at once, unsynced),
+/// through the first swap-control extension it offers: GLX_EXT_swap_control,
+/// GLX_MESA_swap_control or GLX_SGI_swap_control (which cannot take 0) on X,
+/// WGL_EXT_swap_control on Windows. Call with a context current. Returns the
+/// extension that took the request, null where none could: a driver offering
+/// none is left as it is. Nothing is printed either way. Whether the driver
+/// then waits is its own affair: Mesa's software driver on a virtual X server
+/// (Xvfb) offers none; a graphics card's driver waits for the display. Some
+/// keep one interval for the whole process (Mesa's for Windows): the last
+/// request holds for every window.
+const char* askSwapInterval(int refreshes);
+
+/// The swap interval the driver reports for the current context's window, in
+/// refreshes; -1 where no extension offered reads it back (SGI's cannot).
+int readSwapInterval();
+
 // ---- Losing the display ----
 
 /// From now on a broken connection to the display ends the program at once

@@ -14,6 +14,8 @@
 # tests/support/xvfb.sh (x_server_start, x_server_stop), with -noreset.
 #
 #   plimo_start COMMAND [ARG...]  start it; sets PLIMO_PID, PLIMO_WIN and WIN_X/Y/W/H
+#                             (with PLIMO_SWAP_STANDIN set, on a display that waits for
+#                             each refresh: tests/support/SwapStandIn.cpp, preloaded)
 #   plimo_launch COMMAND [ARG...] start it without waiting for a window; sets PLIMO_PID
 #   windows_titled PATTERN    the ids of the windows shown now whose title matches
 #   wait_window PATTERN [SECONDS [IGNORED]]  prints the id of a window that shows up
@@ -120,9 +122,15 @@ window_geometry() {
 # sets PLIMO_PID.
 plimo_launch() {
     # The sanitizer build keeps the GL driver loaded until its leak check (the
-    # preload list comes from CMake; empty otherwise). Only the program gets it.
-    if [ -n "${PLIMO_PRELOAD:-}" ]; then
-        LD_PRELOAD="$PLIMO_PRELOAD" "$@" >"$E2E_TMP/plimo.out" 2>&1 &
+    # preload list comes from CMake; empty otherwise); PLIMO_SWAP_STANDIN, when
+    # set, names the 60 Hz display stand-in, which comes after the sanitizer
+    # runtime. Only the program gets them.
+    local preload=${PLIMO_PRELOAD:-}
+    if [ -n "${PLIMO_SWAP_STANDIN:-}" ]; then
+        preload="${preload:+$preload }$PLIMO_SWAP_STANDIN"
+    fi
+    if [ -n "$preload" ]; then
+        LD_PRELOAD="$preload" "$@" >"$E2E_TMP/plimo.out" 2>&1 &
     else
         "$@" >"$E2E_TMP/plimo.out" 2>&1 &
     fi
