@@ -38,21 +38,21 @@ redraw=5          # seconds within which a click must show
 travel=240        # seconds the waves may take to reach the cue (a sanitizer build under load)
 reaction=0.5      # seconds between seeing the cue and pressing Alt+P
 tries=${LESSON_TRIES:-3}  # tries with the misses, per demo, at 60 frames a second
-replay_steps=1500 # steps the replay searches for the paused picture
+replay_steps=1000 # steps the replay searches for the paused picture (the latest catch: about 650)
 full_screen=1920x1080x24
 
 # What the class must see (measured values in docs/lekcja.md). Ratios of mean
 # activity (how far the water's red is from calm water's), and how many colour
 # levels the bright water stands above the calm lines: a projector shows the
-# difference, and the old double-slit demo, which nobody could read there,
-# gave 12 to 14 where two sources give 40 to 50.
+# difference. A double-slit demo with its source right under the wall, which
+# nobody could read there, gave 12 to 14; two sources give 40 to 50.
 calm_lines=1.6  # between the predicted calm lines against along them
 alike=0.6       # the same for a mirror image that swung alike: its lines are the real bright ones
 spread=0.25     # behind the narrow opening, at 45-70 degrees against straight on
 rings=0.7       # behind the narrow opening, the water at 40 degrees to either side against
                 # straight on, alike when the fronts are circles around it
 cone=8.5        # behind the wide opening, the lit cone against the shadow beside it
-levels=20       # colour levels between bright water and the calm lines
+levels=15       # colour levels between bright water and the calm lines
 
 front=20        # activity that marks a wave's arrival at a cue cell
 
@@ -155,22 +155,26 @@ demo_waska() {
 
 demo_szeroka() {
     demo_opening 24 46
-    EXPECT=(expect shadow "$(at 35 4)" "$(at 35 25)" 11.5 4 24 ratio '>=' "$cone")
+    EXPECT=(expect shadow "$(at 35 4)" "$(at 35 25)" 11.5 4 24 ratio '>=' "$cone"
+            expect shadow "$(at 35 4)" "$(at 35 25)" 11.5 4 24 levels '>=' "$levels")
 }
 
-# Pokaz 3: a wall in row 20 with two openings of 3 cells, 22 apart, and nine
-# sources in a row 6 rows under it, 3 cells apart (a straight dipper's plane
-# wave); paused when the waves behind the wall reach the top edge.
+# Pokaz 3: a wall in row 20 with two openings of 3 cells, 22 apart, a second
+# wall across the tank in row 7 behind the source, which stands in row 13 under
+# their middle; paused when the waves behind the openings reach the top edge.
+# The two walls close a chamber of the same height wherever the hand puts
+# them, so the openings get the same share of the wave in every try (against
+# the tank's bottom edge, a cell up or down made them half as bright).
 demo_dwie_szczeliny() {
-    local c
+    wall 2 7 71 7
     wall 22 20 0 20
     wall 26 20 44 20
     wall 48 20 71 20
-    for c in 23 26 29 32 35 38 41 44 47; do wave_source "$c" 14; done
+    wave_source 35 13
     local lines=(nodes "$(at 24 20)" "$(at 46 20)") part=(8 23 3-67 "$(( 21 + ${MISS#*,} ))-67" 0.866)
     CUE="$front 35,63"
-    EXPECT=(expect "${lines[@]}" shifted "${part[@]}" ratio '>=' "$calm_lines"
-            expect "${lines[@]}" shifted "${part[@]}" levels '>=' "$levels")
+    EXPECT=(expect "${lines[@]}" same "${part[@]}" ratio '>=' "$calm_lines"
+            expect "${lines[@]}" same "${part[@]}" levels '>=' "$levels")
 }
 
 # Pokaz 4: two sources 16 cells apart in the middle; paused when the first

@@ -46,8 +46,6 @@ constexpr double WATER_FIRST = 4.0, WATER_LAST = 66.0;
 constexpr double FRONT_DEGREES = 20.0, SIDE_FIRST_DEGREES = 45.0, SIDE_LAST_DEGREES = 70.0;
 /// Samples along a ray, in cells.
 constexpr double RAY_STEP = 0.25;
-/// Offsets tried for fringes of openings fed out of step, per period.
-constexpr int SHIFT_STEPS = 20;
 /// The lit cone and the shadow keep these margins from the cone's edge, in cells.
 constexpr double LIT_INSET = 3.0, SHADOW_OUTSET = 4.0, SHADOW_CLEARANCE = 2.0;
 
@@ -108,30 +106,6 @@ int indexOf(const Cell& c) {
 }
 
 double ratio(double over, double under) { return under > 0 ? over / under : HUGE_VAL; }
-
-// Nodal lines of two sources whose swings differ by `offset` of a period
-// (0 alike, 0.5 opposite): the path difference plus that offset is a whole
-// number of wavelengths and a half on them, a whole number between them.
-Contrast linesAt(const Reading& reading, Cell a, Cell b, double offset, double rmin, double rmax, Span columns, Span rows,
-                 double sector) {
-    const Cell mid{(a.i + b.i) / 2, (a.j + b.j) / 2};
-    const double length = distance(a, b);
-    const double ui = (b.i - a.i) / length, uj = (b.j - a.j) / length;
-    Contrast c = contrast(reading, [&](const Cell& p) {
-        if (!columns.holds(p.i) || !rows.holds(p.j)) return -1;
-        const double r = distance(p, mid);
-        if (r < rmin || r > rmax) return -1;
-        if (std::fabs((p.i - mid.i) * ui + (p.j - mid.j) * uj) > r * sector) return -1;
-        const double delta = (distance(p, a) - distance(p, b)) / WAVELENGTH + offset;
-        const double frac = delta - std::floor(delta);
-        if (std::fabs(frac - 0.5) < BAND) return 0;
-        if (frac < BAND || frac > 1 - BAND) return 1;
-        return -1;
-    });
-    c.ratio = ratio(c.second, c.first);
-    c.difference = c.second - c.first;
-    return c;
-}
 
 }  // namespace
 
@@ -233,17 +207,24 @@ double activity(const probe::Rgb& p) {
     return std::fabs(p.r - CALM_RED);
 }
 
+namespace {
+
+// One channel of the water's colour: the renderer's float product, clamped by
+// OpenGL and stored in 8 bits, rounded to nearest.
+int level(double scale, float displacement) {
+    const double m = static_cast<double>(displacement) + COLOUR_OFFSET;
+    const float c = std::clamp(static_cast<float>(scale * m), 0.0f, 1.0f);
+    return static_cast<int>(std::lround(static_cast<double>(c) * LEVELS));
+}
+
+}  // namespace
+
 probe::Rgb cellColour(float displacement, bool wall) {
     if (wall) return WALL;
-    // The renderer's colour (its float products), clamped by OpenGL and stored
-    // in 8 bits, rounded to nearest.
-    const double m = static_cast<double>(displacement) + COLOUR_OFFSET;
-    auto level = [](double scale, double m) {
-        const float c = std::clamp(static_cast<float>(scale * m), 0.0f, 1.0f);
-        return static_cast<int>(std::lround(static_cast<double>(c) * LEVELS));
-    };
-    return {level(RED_SCALE, m), level(GREEN_SCALE, m), level(BLUE_SCALE, m)};
+    return {level(RED_SCALE, displacement), level(GREEN_SCALE, displacement), level(BLUE_SCALE, displacement)};
 }
+
+int cellRed(float displacement, bool wall) { return wall ? WALL.r : level(RED_SCALE, displacement); }
 
 Reading::Reading(const probe::Picture& shot, const View& view) : lens(view), picture(&shot) {
     std::array<bool, GRID_CELLS> shown{};
@@ -346,16 +327,24 @@ std::vector<double> cellActivity(const Reading& reading, const std::vector<Cell>
 
 Contrast nodalLines(const Reading& reading, Cell a, Cell b, Phase phase, double rmin, double rmax, Span columns,
                     Span rows, double sector) {
-    if (phase == Phase::SHIFTED) {
-        // The fringes of two openings fed a little out of step: the offset that shows them best.
-        Contrast best;
-        for (int k = 0; k < SHIFT_STEPS; ++k) {
-            const Contrast c = linesAt(reading, a, b, static_cast<double>(k) / SHIFT_STEPS, rmin, rmax, columns, rows, sector);
-            if (k == 0 || c.ratio > best.ratio) best = c;
-        }
-        return best;
-    }
-    return linesAt(reading, a, b, phase == Phase::OPPOSITE ? 0.5 : 0.0, rmin, rmax, columns, rows, sector);
+    const double offset = phase == Phase::OPPOSITE ? 0.5 : 0.0;  // of a period between the swings
+    const Cell mid{(a.i + b.i) / 2, (a.j + b.j) / 2};
+    const double length = distance(a, b);
+    const double ui = (b.i - a.i) / length, uj = (b.j - a.j) / length;
+    Contrast c = contrast(reading, [&](const Cell& p) {
+        if (!columns.holds(p.i) || !rows.holds(p.j)) return -1;
+        const double r = distance(p, mid);
+        if (r < rmin || r > rmax) return -1;
+        if (std::fabs((p.i - mid.i) * ui + (p.j - mid.j) * uj) > r * sector) return -1;
+        const double delta = (distance(p, a) - distance(p, b)) / WAVELENGTH + offset;
+        const double frac = delta - std::floor(delta);
+        if (std::fabs(frac - 0.5) < BAND) return 0;
+        if (frac < BAND || frac > 1 - BAND) return 1;
+        return -1;
+    });
+    c.ratio = ratio(c.second, c.first);
+    c.difference = c.second - c.first;
+    return c;
 }
 
 Contrast fan(const Reading& reading, Cell opening, double rmin, double rmax) {
@@ -459,8 +448,7 @@ constexpr const char* VALUE_NAMES[] = {"first", "second", "ratio", "levels"};
 Phase phaseOf(const std::string& word) {
     if (word == "same") return Phase::SAME;
     if (word == "opposite") return Phase::OPPOSITE;
-    if (word == "shifted") return Phase::SHIFTED;
-    throw std::invalid_argument("nodes: want same, opposite or shifted, not " + word);
+    throw std::invalid_argument("nodes: want same or opposite, not " + word);
 }
 
 }  // namespace

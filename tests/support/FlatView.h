@@ -55,6 +55,8 @@ double activity(const probe::Rgb& pixel);
 /// The colour the flat view gives a cell of `displacement` (or a wall), as the
 /// screen stores it: the renderer's float colour clamped and rounded to 8 bits.
 probe::Rgb cellColour(float displacement, bool wall);
+/// Its red alone.
+int cellRed(float displacement, bool wall);
 
 class Screen;
 
@@ -133,10 +135,8 @@ struct Span {
     bool holds(double k) const { return k >= first && k <= last; }
 };
 
-/// How two sources swing: alike, oppositely (a source and its mirror image),
-/// or out of step by an amount not known (two openings fed by a source a
-/// cell off their middle).
-enum class Phase { SAME, OPPOSITE, SHIFTED };
+/// How two sources swing: alike, or oppositely (a source and its mirror image).
+enum class Phase { SAME, OPPOSITE };
 
 /// Two sources `a` and `b` that swing as `phase` says: pixels within `rmin`
 /// ... `rmax` cells of their midpoint, in the columns and rows given, at most
@@ -144,8 +144,7 @@ enum class Phase { SAME, OPPOSITE, SHIFTED };
 /// First: along the lines where their path difference (with the swings'
 /// offset) is a whole number of wavelengths and a half (the predicted nodal
 /// lines); second: a whole number. The ratio is second / first: bright
-/// between the lines against calm on them. SHIFTED takes the offset, in
-/// twentieths of a period, that gives the highest ratio.
+/// between the lines against calm on them.
 Contrast nodalLines(const Reading& reading, Cell a, Cell b, Phase phase, double rmin, double rmax, Span columns,
                     Span rows, double sector);
 
@@ -179,7 +178,7 @@ double parseNumber(const std::string& text);
 Span parseSpan(const std::string& text);
 
 /// One of the measures above with its arguments, as the lesson test names it:
-/// `nodes I,J I,J same|opposite|shifted RMIN RMAX COLUMNS ROWS SECTOR`, `fan I,J RMIN
+/// `nodes I,J I,J same|opposite RMIN RMAX COLUMNS ROWS SECTOR`, `fan I,J RMIN
 /// RMAX`, `rings I,J DEGREES RMIN RMAX` or `shadow I,J I,J HALFGAP RMIN RMAX`,
 /// then which of its values is bounded (`first`, `second` or `levels`, in
 /// colour levels, or the plain number `ratio`), `>=` or `<=`, and the bound.

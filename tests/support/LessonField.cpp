@@ -15,6 +15,10 @@ namespace {
 constexpr int PULSATION_ON = 1;
 /// The cells a screenshot is matched on: inside the border strip (0 ... 2, 68 ... 70).
 constexpr int MATCH_FIRST = 3, MATCH_LAST = GRID_LAST - 3;
+/// Each step is first compared on every SAMPLE_STRIDE-th cell; only a picture
+/// within SAMPLE_LIMIT colour levels there is compared whole.
+constexpr size_t SAMPLE_STRIDE = 7;
+constexpr double SAMPLE_LIMIT = 12.0;
 
 // The map point of pixel (x, y), clamped to the map as the handlers clamp the pointer.
 void mapPoint(const SetUp& s, double x, double y, float& mx, float& my) {
@@ -109,43 +113,94 @@ Story tell(const SetUp& setUp, float start, const flat::Screen& screen, const Cu
     return story;
 }
 
-Match match(const SetUp& setUp, const flat::Reading& shot, int steps, int onlyPhase) {
-    // The cells the screenshot shows, with their red, clear of the border
-    // strip: it never moves, and at the very edge the canvas's squares are
-    // not the field's (the outer row and column are not drawn).
+namespace {
+
+/// The screenshot's cells, with their red, clear of the border strip: it
+/// never moves, and at the very edge the canvas's squares are not the field's
+/// (the outer row and column are not drawn).
+struct Target {
     std::vector<int> cells;
     std::vector<double> red;
-    for (int k = 0; k < GRID_CELLS; ++k) {
-        const int i = k / GRID_N, j = k % GRID_N;
-        if (i < MATCH_FIRST || j < MATCH_FIRST || i > MATCH_LAST || j > MATCH_LAST) continue;
-        if (shot.redOf(i, j) >= 0) {
+    explicit Target(const flat::Reading& shot) {
+        for (int k = 0; k < GRID_CELLS; ++k) {
+            const int i = k / GRID_N, j = k % GRID_N;
+            if (i < MATCH_FIRST || j < MATCH_FIRST || i > MATCH_LAST || j > MATCH_LAST) continue;
+            if (shot.redOf(i, j) < 0) continue;
             cells.push_back(k);
             red.push_back(shot.redOf(i, j));
         }
     }
-    Match best;
-    best.rms = best.runnerUp = std::numeric_limits<double>::infinity();
-    for (int p = 0; p < START_PHASES; ++p) {
-        if (onlyPhase >= 0 && p != onlyPhase) continue;
-        Run run(setUp, startPhase(p));
-        while (run.steps() < steps) {
-            run.step();
-            const WaveField& f = run.field();
-            double squares = 0;
-            for (size_t n = 0; n < cells.size(); ++n) {
-                const int k = cells[n];
-                const double d = flat::cellColour(f.displacement[k], (f.cellFlags[k] & CELL_WALL) != 0).r - red[n];
-                squares += d * d;
-            }
-            const double rms = std::sqrt(squares / std::max<size_t>(cells.size(), 1));
-            if (rms < best.rms) {
-                best.runnerUp = best.rms;
-                best = {p, run.steps(), rms, best.runnerUp};
-            } else if (rms < best.runnerUp) {
-                best.runnerUp = rms;
-            }
+    // Root mean square of the red differences over every STRIDE-th cell.
+    double rms(const WaveField& f, size_t stride = 1) const {
+        double squares = 0;
+        size_t count = 0;
+        for (size_t n = 0; n < cells.size(); n += stride, ++count) {
+            const int k = cells[n];
+            const double d = flat::cellRed(f.displacement[k], (f.cellFlags[k] & CELL_WALL) != 0) - red[n];
+            squares += d * d;
+        }
+        return std::sqrt(squares / std::max<size_t>(count, 1));
+    }
+    // The full comparison, for pictures a sample of the cells finds close.
+    double closeRms(const WaveField& f) const {
+        return rms(f, SAMPLE_STRIDE) > SAMPLE_LIMIT ? std::numeric_limits<double>::infinity() : rms(f);
+    }
+};
+
+// The best step of one start phase, keeping the best and second best found so far.
+void searchPhase(const SetUp& setUp, const Target& target, int phase, float start, int first, int last, Match& best) {
+    Run run(setUp, start);
+    while (run.steps() < last) {
+        run.step();
+        if (run.steps() < first) continue;
+        const double rms = target.closeRms(run.field());
+        if (rms < best.rms) {
+            best.runnerUp = best.rms;
+            best.phase = phase;
+            best.step = run.steps();
+            best.start = start;
+            best.rms = rms;
+        } else if (rms < best.runnerUp) {
+            best.runnerUp = rms;
         }
     }
+}
+
+/// The fine search around the best start phase: this far either side, in these steps.
+constexpr double REFINE_SPAN = 0.07, REFINE_STEP = 0.005;  // radians (4 and 0.3 degrees)
+/// Steps either side of the coarse search's best step that the fine one tries.
+constexpr int REFINE_STEPS = 2;
+
+Match empty() {
+    Match m;
+    m.rms = m.runnerUp = std::numeric_limits<double>::infinity();
+    return m;
+}
+
+}  // namespace
+
+Match match(const SetUp& setUp, const flat::Reading& shot, int steps) {
+    const Target target(shot);
+    Match best = empty();
+    for (int p = 0; p < START_PHASES; ++p) searchPhase(setUp, target, p, startPhase(p), 1, steps, best);
+    const Match coarse = best;
+    for (double d = -REFINE_SPAN; d <= REFINE_SPAN; d += REFINE_STEP) {
+        Match fine = empty();
+        searchPhase(setUp, target, coarse.phase, static_cast<float>(coarse.start + d),
+                    std::max(coarse.step - REFINE_STEPS, 1), coarse.step + REFINE_STEPS, fine);
+        if (fine.rms < best.rms) {
+            best.step = fine.step;
+            best.start = fine.start;
+            best.rms = fine.rms;
+        }
+    }
+    return best;
+}
+
+Match match(const SetUp& setUp, const flat::Reading& shot, int steps, float start) {
+    const Target target(shot);
+    Match best = empty();
+    searchPhase(setUp, target, -1, start, 1, steps, best);
     return best;
 }
 

@@ -93,15 +93,19 @@ Story tell(const SetUp& setUp, float startPhase, const flat::Screen& screen, con
 
 /// The step and start phase whose picture a screenshot shows.
 struct Match {
-    int phase = -1, step = -1;
-    double rms = 0;         // colour levels of red, over the cells the screenshot shows
-    double runnerUp = 0;    // the same for the best other step or phase
+    int phase = -1, step = -1;  // the nearest of the START_PHASES, and the step
+    float start = 0;            // the start phase itself, radians
+    double rms = 0;             // colour levels of red, over the cells the screenshot shows
+    double runnerUp = 0;        // the same for the best other step of the coarse search
 };
 
 /// Finds, among the start phases and the steps 1 ... `steps`, the picture
-/// closest to `shot` (red per cell, root mean square). With `phase` given (not
-/// -1) only that start phase is tried.
-Match match(const SetUp& setUp, const flat::Reading& shot, int steps, int phase = -1);
+/// closest to `shot` (red per cell, root mean square), then the start phase
+/// itself near the best of them: after some thousand steps the program's
+/// float clock is a few degrees off the 8-degree grid. With `start` given
+/// only that start phase is tried.
+Match match(const SetUp& setUp, const flat::Reading& shot, int steps);
+Match match(const SetUp& setUp, const flat::Reading& shot, int steps, float start);
 
 }  // namespace lesson
 

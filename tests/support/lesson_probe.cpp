@@ -61,6 +61,7 @@ constexpr int DEFAULT_STEPS = 1200;
 /// Steps after the cue in which a person reacting in half a second at 60 steps
 /// per second pauses, with the latencies of eye, hand and program either way.
 constexpr int CAUGHT_FIRST = 25, CAUGHT_LAST = 45;
+constexpr double DEGREES_PER_RADIAN = 57.29577951308232, FULL_TURN_DEGREES = 360.0;
 
 using Clock = std::chrono::steady_clock;
 /// Pause between two looks at the screen while watching.
@@ -254,11 +255,12 @@ int replay(const std::vector<std::string>& args) {
     }
     if (paused.reading) {
         const lesson::Match m = lesson::match(setUp, *paused.reading, steps);
-        const lesson::Story s = lesson::tell(setUp, lesson::startPhase(m.phase), screen, cue, expectations, steps);
-        std::printf("phase=%d caught=%d rms=%.2f runner_up=%.2f cue=%d readable=%s", m.phase, m.step, m.rms, m.runnerUp,
-                    s.cueStep, windowText(s.window).c_str());
+        const lesson::Story s = lesson::tell(setUp, m.start, screen, cue, expectations, steps);
+        std::printf("phase=%d start=%.1f caught=%d rms=%.2f runner_up=%.2f cue=%d readable=%s", m.phase,
+                    std::fmod(m.start * DEGREES_PER_RADIAN, FULL_TURN_DEGREES), m.step, m.rms, m.runnerUp, s.cueStep,
+                    windowText(s.window).c_str());
         if (cueLook.reading) {
-            const lesson::Match c = lesson::match(setUp, *cueLook.reading, steps, m.phase);
+            const lesson::Match c = lesson::match(setUp, *cueLook.reading, m.step, m.start);
             std::printf(" seen=%d seen_rms=%.2f", c.step, c.rms);
         }
         std::printf("\n");
