@@ -7,6 +7,8 @@
 # flat view ("Prosty 2D") against theory.
 #
 #   lesson.sh PLIMO [PICTURES]   PICTURES: where the guide's pictures go (default: ./lesson)
+#   lesson.sh --sweep             no program: every demo on the field library alone, with
+#                                 each of the hand's misses and every start phase
 #
 # Each demo is tried on a display that shows one frame per refresh, as a
 # graphics card's does: the 60 Hz stand-in for the driver (PLIMO_SWAP_STANDIN,
@@ -30,7 +32,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 plimo=$1
 pictures=${2:-$PWD/lesson}
-mkdir -p "$pictures"
+[ "$plimo" = --sweep ] || mkdir -p "$pictures"
 LESSON_PROBE=${LESSON_PROBE:-$E2E_ROOT/build/release/tests/lesson_probe}
 [ -x "$LESSON_PROBE" ] || fail "no lesson probe at $LESSON_PROBE (build the target lesson_probe, or set LESSON_PROBE)"
 
@@ -116,7 +118,7 @@ wave_source() {
 }
 
 # Prints "I,J": the place the guide names as column C, row R, where the hand
-# put it (both may be halves).
+# put it.
 at() { awk -v c="$1" -v r="$2" -v dc="${MISS%,*}" -v dr="${MISS#*,}" 'BEGIN { print c + dc "," r + dr }'; }
 
 # --- The demos, as the guide gives them. Each draws its set-up (after
@@ -297,6 +299,41 @@ end_lesson() {
 }
 
 read -ra demos <<<"${LESSON_DEMOS:-odbicie waska szeroka dwie-szczeliny dwa-zrodla}"
+
+# --sweep: each demo as the hand draws it with each miss (and none), replayed
+# over every start phase at the default window's canvas: where the cue falls,
+# the readable window, the steps it lasts after the cue, and in how many
+# phases a pause 25 to 45 steps after the cue (half a second at 60 steps per
+# second) would miss it. The figures of the guide come from here.
+sweep_canvas=407x396  # the simulation view of the 595 x 470 window
+if [ "$plimo" = --sweep ]; then
+    drag() { :; }
+    click() { :; }
+    sweep_one() {
+        local demo=$1 out
+        plan=(map "${EDITOR_SIZE}x$EDITOR_SIZE")
+        "demo_${demo//-/_}"
+        out=$("$LESSON_PROBE" replay "$sweep_canvas+0+0" "${plan[@]}" cue "${CUE%% *}" "${CUE#* }" "${EXPECT[@]}" steps 900)
+        awk -v demo="$demo" -v miss="$MISS" -F'[ =-]' '
+            /^phase=/ { cue = $4; first = $6; last = $7; after = $9
+                        if (n++ == 0 || cue < c0) c0 = cue; if (cue > c1) c1 = cue
+                        if (n == 1 || first < f0) f0 = first; if (first > f1) f1 = first
+                        if (n == 1 || last < l0) l0 = last; if (last > l1) l1 = last
+                        if (n == 1 || after < a0) a0 = after }
+            /missed=/ { missed = $NF }
+            END { printf "%-14s miss %-5s cue %d-%d  readable from %d-%d to %d-%d  after the cue at least %d  phases missed at 60: %d\n",
+                         demo, miss, c0, c1, f0, f1, l0, l1, a0, missed }' <<<"$out"
+    }
+    for demo in "${demos[@]}"; do
+        for miss in steady "${DIRECTIONS[@]}"; do
+            if [ "$miss" = steady ]; then draw_miss steady; else MISS=$miss MISS_X=$(( 2 * ${miss%,*} )) MISS_Y=$(( -2 * ${miss#*,} )); fi
+            sweep_one "$demo" >"$E2E_TMP/sweep-$demo-$miss" &
+        done
+        wait
+        cat "$E2E_TMP"/sweep-"$demo"-*
+    done
+    exit 0
+fi
 declare -A guide_picture=([odbicie]=lekcja-odbicie [waska]=lekcja-waska [szeroka]=lekcja-szeroka
                           [dwie-szczeliny]=lekcja-dwie-szczeliny [dwa-zrodla]=lekcja-dwa-zrodla)
 report=()
