@@ -166,10 +166,16 @@ void searchPhase(const SetUp& setUp, const Target& target, int phase, float star
     }
 }
 
-/// The fine search around the best start phase: this far either side, in these steps.
-constexpr double REFINE_SPAN = 0.07, REFINE_STEP = 0.005;  // radians (4 and 0.3 degrees)
-/// Steps either side of the coarse search's best step that the fine one tries.
-constexpr int REFINE_STEPS = 2;
+/// The fine search around the coarse search's best: a start phase this far
+/// either side of it, in these steps (radians: 4 and 0.6 degrees) ...
+constexpr double REFINE_SPAN = 0.07, REFINE_STEP = 0.01;
+/// ... and this many steps more or fewer, the start moved back or on by as
+/// many steps of the clock: a picture a step later from a start a step
+/// earlier differs only at the outermost front, so the coarse search may
+/// land a few steps off.
+constexpr int REFINE_STEPS = 3;
+/// The clock's advance per step, radians (8 degrees).
+constexpr double PHASE_PER_STEP = 0.13962634015954636;
 
 Match empty() {
     Match m;
@@ -184,16 +190,20 @@ Match match(const SetUp& setUp, const flat::Reading& shot, int steps) {
     Match best = empty();
     for (int p = 0; p < START_PHASES; ++p) searchPhase(setUp, target, p, startPhase(p), 1, steps, best);
     const Match coarse = best;
-    for (double d = -REFINE_SPAN; d <= REFINE_SPAN; d += REFINE_STEP) {
-        Match fine = empty();
-        searchPhase(setUp, target, coarse.phase, static_cast<float>(coarse.start + d),
-                    std::max(coarse.step - REFINE_STEPS, 1), coarse.step + REFINE_STEPS, fine);
-        if (fine.rms < best.rms) {
-            best.step = fine.step;
-            best.start = fine.start;
-            best.rms = fine.rms;
+    for (int n = std::max(coarse.step - REFINE_STEPS, 1); n <= coarse.step + REFINE_STEPS; ++n)
+        for (double d = -REFINE_SPAN; d <= REFINE_SPAN + 1e-9; d += REFINE_STEP) {
+            const double start = coarse.start + (coarse.step - n) * PHASE_PER_STEP + d;
+            Match fine = empty();
+            searchPhase(setUp, target, coarse.phase, static_cast<float>(start), n, n, fine);
+            if (fine.rms < best.rms) {
+                best.step = fine.step;
+                best.start = fine.start;
+                best.rms = fine.rms;
+            }
         }
-    }
+    // The nearest of the grid's start phases, for the report.
+    best.phase = static_cast<int>(std::lround(std::fmod(std::fmod(best.start / PHASE_PER_STEP, START_PHASES) +
+                                                            START_PHASES, START_PHASES))) % START_PHASES;
     return best;
 }
 
