@@ -201,12 +201,23 @@ empty_tank() {
 # One try of demo NAME (its function demo_NAME) with a label for the report.
 # Sets TRY_LINE (the report) and TRY_OK (1 if the picture was there).
 try_demo() {
-    local name=$1 label=$2 raw=$E2E_TMP/$1-$2.png cue_shot=$E2E_TMP/$1-$2-cue.png out react
-    plan=(map "${EDITOR_SIZE}x$EDITOR_SIZE")
-    empty_tank
-    "demo_${name//-/_}"
+    local name=$1 label=$2 raw=$E2E_TMP/$1-$2.png cue_shot=$E2E_TMP/$1-$2-cue.png out react attempt
+    # A teacher looks before starting: a click a busy machine lost means
+    # "Czyść" and the set-up once more.
+    for attempt in 1 2 3; do
+        plan=(map "${EDITOR_SIZE}x$EDITOR_SIZE")
+        empty_tank
+        "demo_${name//-/_}"
+        set_up_shown && break
+        [ "$attempt" -lt 3 ] || fail "$name ($label): the set-up did not show as drawn: $SET_UP_WRONG"
+        echo "   $name ($label): the set-up did not show as drawn ($SET_UP_WRONG); again"
+    done
     show_tab KONTROLA "$shift"
-    click $(( BUTTON_START[0] + shift )) "${BUTTON_START[1]}"
+    for attempt in 1 2 3; do
+        click $(( BUTTON_START[0] + shift )) "${BUTTON_START[1]}"
+        wait_until "$redraw" not paused_here && break
+        [ "$attempt" -lt 3 ] || fail "$name ($label): \"Start.\" did not start the simulation"
+    done
     local level=${CUE%% *} cells
     IFS=/ read -ra cells <<<"${CUE#* }"
     react=$("$LESSON_PROBE" react "$PLIMO_WIN" "$canvas" "$level" "$travel" "$reaction" "$cue_shot" "${cells[@]}") ||
@@ -235,6 +246,24 @@ try_demo() {
     echo "   $TRY_LINE"
     printf '      %s\n' "${out//$'\n'/$'\n'      }"
     report+=("$TRY_LINE")
+}
+
+# The set-up drawn shows as the plan has it: the flat view's walls those of
+# the replay at rest, a source on the map at each cell a right click toggled
+# (its yellow square covers the clicked cell and the three below and left of
+# it). Sets SET_UP_WRONG to what is not.
+set_up_shown() {
+    local file=$E2E_TMP/set-up.png still k x y
+    show_tab KONFIGURACJA "$shift"
+    shot "$file"
+    still=$("$LESSON_PROBE" replay "$canvas_size+0+0" "${plan[@]}" still "$file" "$canvas")
+    awk -v s="${still#still=}" 'BEGIN { exit !(s <= 1) }' || { SET_UP_WRONG="walls ($still levels)"; return 1; }
+    for ((k = 0; k < ${#plan[@]}; k++)); do
+        [ "${plan[k]}" = source ] || continue
+        x=$(( plan[k + 1] / 2 * 2 - 1 )) y=$(( plan[k + 2] / 2 * 2 + 1 ))
+        [ "$(count_colour "$file" "2x2+$(( EDITOR_X + shift + x ))+$(( EDITOR_Y + y ))" "$EDITOR_SOURCE" 4%)" -eq 4 ] ||
+            { SET_UP_WRONG="no source at map pixel ${plan[k + 1]},${plan[k + 2]}"; return 1; }
+    done
 }
 
 # The guide's pictures: the window with the set-up beside the paused view,

@@ -185,6 +185,11 @@ Match empty() {
 
 }  // namespace
 
+double stillRms(const SetUp& setUp, const flat::Reading& shot) {
+    const Run still(setUp, 0.0f);
+    return Target(shot).rms(still.field());
+}
+
 Match match(const SetUp& setUp, const flat::Reading& shot, int steps) {
     const Target target(shot);
     Match best = empty();

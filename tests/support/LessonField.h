@@ -91,6 +91,12 @@ struct Story {
 Story tell(const SetUp& setUp, float startPhase, const flat::Screen& screen, const Cue& cue,
            const std::vector<flat::Expectation>& expectations, int steps);
 
+/// How far a screenshot of the paused program, before "Start.", is from the
+/// set-up laid out at rest (colour levels of red, root mean square): 0 when
+/// the screen shows its walls where the replay has them. (At rest the flat
+/// view shows no sources.)
+double stillRms(const SetUp& setUp, const flat::Reading& shot);
+
 /// The step and start phase whose picture a screenshot shows.
 struct Match {
     int phase = -1, step = -1;  // the nearest of the START_PHASES, and the step

@@ -29,6 +29,8 @@
 //   steps N                  how far to run (default 1200)
 //   shot FILE REGION         the paused picture, and the canvas's region of it
 //   cueshot FILE REGION      the look at which the cue was seen
+//   still FILE REGION        the paused screen before "Start.": how far it is from the
+//                            set-up at rest (prints still=LEVELS and nothing else)
 //   trace PHASE              every step of start phase PHASE (0 ... 44): its values
 //   draw FILE STEP           with trace: the canvas at that step, as the flat view draws it
 // Without shots it prints, over every start phase, where the cue falls and the
@@ -184,7 +186,7 @@ int replay(const std::vector<std::string>& args) {
     std::vector<flat::Expectation> expectations;
     int steps = DEFAULT_STEPS, trace = -1;
     std::vector<std::pair<std::string, int>> drawings;
-    Shot paused, cueLook;
+    Shot paused, cueLook, still;
     auto need = [&](size_t at, size_t n) {
         if (at + n >= args.size()) throw std::invalid_argument("replay: " + args[at] + " wants " + std::to_string(n) + " words");
     };
@@ -222,9 +224,9 @@ int replay(const std::vector<std::string>& args) {
             need(at, 1);
             steps = static_cast<int>(n(1));
             at += 2;
-        } else if (word == "shot" || word == "cueshot") {
+        } else if (word == "shot" || word == "cueshot" || word == "still") {
             need(at, 2);
-            (word == "shot" ? paused : cueLook) = shotOf(args[at + 1], args[at + 2]);
+            (word == "shot" ? paused : word == "cueshot" ? cueLook : still) = shotOf(args[at + 1], args[at + 2]);
             at += 3;
         } else if (word == "draw") {
             need(at, 2);
@@ -251,6 +253,10 @@ int replay(const std::vector<std::string>& args) {
             while (run.steps() < step) run.step();
             screen.draw(run.field()).save(file);
         }
+        return 0;
+    }
+    if (still.reading) {
+        std::printf("still=%.2f\n", lesson::stillRms(setUp, *still.reading));
         return 0;
     }
     if (paused.reading) {
