@@ -344,10 +344,3 @@ SURFACE_3D='rgb(153,153,204)'     # the solid 3-D surface at rest
 SOURCE_3D='rgb(255,255,26)'       # a source patch in the 3-D view
 LINES_2D='rgb(122,196,255)'       # a profile line at rest
 FLAT_2D='rgb(51,38,26)'           # the flat view at rest
-
-# --- The lesson test's measures (tests/e2e/lesson.sh) ---------------------------
-# The flat view ("Prosty 2D") cell by cell: plimo_probe flat VERB ... (see
-# tests/support/FlatView.h): the simulation canvas of a window, a cell's
-# pixel, how far the water's colour is from calm water, the contrasts along
-# the lines theory predicts.
-flat_view() { screen_probe flat "$@"; }

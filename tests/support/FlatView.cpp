@@ -6,9 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <stdexcept>
-#include <thread>
+#include <string>
 
 namespace flat {
 
@@ -35,6 +34,11 @@ constexpr double CALM_RED = 51.0;
 /// 0.03 exactly, so pixels this close to it are taken for wall.
 constexpr probe::Rgb WALL = {204, 153, 102};
 constexpr int WALL_TOLERANCE = 2;
+/// The water's colour: (20 m, 15 m, 10 m) with m the displacement plus 0.01.
+constexpr double COLOUR_OFFSET = 0.01;
+constexpr double RED_SCALE = 20.0, GREEN_SCALE = 15.0, BLUE_SCALE = 10.0;
+/// Colour levels of a full channel.
+constexpr double LEVELS = 255.0;
 /// The water the measures look at: cells clear of the border strip that the
 /// step holds at rest (indices 0 ... 2 and 68 ... 70).
 constexpr double WATER_FIRST = 4.0, WATER_LAST = 66.0;
@@ -71,22 +75,20 @@ bool inWater(const Cell& c) {
 
 double distance(const Cell& a, const Cell& b) { return std::hypot(a.i - b.i, a.j - b.j); }
 
-// Adds every water pixel of the canvas to the part `part` assigns it to (0 first, 1 second, else none).
+// Adds the water pixels of every cell to the part `part` assigns the cell to
+// (0 first, 1 second, else none).
 template <typename Part>
-Contrast contrast(const probe::Picture& picture, const View& view, Part part) {
-    const probe::Region& c = view.canvas();
+Contrast contrast(const Reading& reading, Part part) {
     double sum[2] = {0, 0};
     long count[2] = {0, 0};
-    for (int y = std::max(c.y, 0); y < std::min(c.y + c.height, picture.height()); ++y)
-        for (int x = std::max(c.x, 0); x < std::min(c.x + c.width, picture.width()); ++x) {
-            const Cell cell = view.shownAt(x, y);
-            if (!inWater(cell)) continue;
+    for (int i = 0; i < GRID_N; ++i)
+        for (int j = 0; j < GRID_N; ++j) {
+            const Cell cell{static_cast<double>(i), static_cast<double>(j)};
+            if (!reading.pixelsOf(i, j) || !inWater(cell)) continue;
             const int k = part(cell);
             if (k != 0 && k != 1) continue;
-            const double a = activity(picture.at(x, y));
-            if (a < 0) continue;
-            sum[k] += a;
-            ++count[k];
+            sum[k] += reading.activitySumOf(i, j);
+            count[k] += reading.pixelsOf(i, j);
         }
     Contrast result;
     result.firstPixels = count[0];
@@ -95,6 +97,12 @@ Contrast contrast(const probe::Picture& picture, const View& view, Part part) {
     result.first = sum[0] / count[0];
     result.second = sum[1] / count[1];
     return result;
+}
+
+// The flat cell index of a whole cell position, or -1 outside the field.
+int indexOf(const Cell& c) {
+    if (c.i < 0 || c.j < 0 || c.i > GRID_LAST || c.j > GRID_LAST) return -1;
+    return ::cellAt(static_cast<int>(c.i), static_cast<int>(c.j));
 }
 
 double ratio(double over, double under) { return under > 0 ? over / under : HUGE_VAL; }
@@ -199,51 +207,148 @@ double activity(const probe::Rgb& p) {
     return std::fabs(p.r - CALM_RED);
 }
 
-std::vector<double> cellActivity(const probe::Picture& picture, const View& view, const std::vector<Cell>& cells) {
+namespace {
+
+// One channel of the water's colour: the renderer's float product, clamped by
+// OpenGL and stored in 8 bits, rounded to nearest.
+int level(double scale, float displacement) {
+    const double m = static_cast<double>(displacement) + COLOUR_OFFSET;
+    const float c = std::clamp(static_cast<float>(scale * m), 0.0f, 1.0f);
+    return static_cast<int>(std::lround(static_cast<double>(c) * LEVELS));
+}
+
+}  // namespace
+
+probe::Rgb cellColour(float displacement, bool wall) {
+    if (wall) return WALL;
+    return {level(RED_SCALE, displacement), level(GREEN_SCALE, displacement), level(BLUE_SCALE, displacement)};
+}
+
+int cellRed(float displacement, bool wall) { return wall ? WALL.r : level(RED_SCALE, displacement); }
+
+Reading::Reading(const probe::Picture& shot, const View& view) : lens(view), picture(&shot) {
+    std::array<bool, GRID_CELLS> shown{};
+    const probe::Region& c = view.canvas();
+    for (int y = std::max(c.y, 0); y < std::min(c.y + c.height, shot.height()); ++y)
+        for (int x = std::max(c.x, 0); x < std::min(c.x + c.width, shot.width()); ++x) {
+            const int k = indexOf(view.shownAt(x, y));
+            if (k < 0) continue;
+            shown[k] = true;
+            const double a = activity(shot.at(x, y));
+            if (a < 0) continue;
+            sum[k] += a;
+            ++count[k];
+        }
+    // The pixel in the middle of each cell's square, by the square's own
+    // pixels: the mean of the pixels that show the cell, rounded.
+    std::array<double, GRID_CELLS> sx{}, sy{};
+    std::array<long, GRID_CELLS> n{};
+    for (int y = std::max(c.y, 0); y < std::min(c.y + c.height, shot.height()); ++y)
+        for (int x = std::max(c.x, 0); x < std::min(c.x + c.width, shot.width()); ++x) {
+            const int k = indexOf(view.shownAt(x, y));
+            if (k < 0) continue;
+            sx[k] += x;
+            sy[k] += y;
+            ++n[k];
+        }
+    centreRed.fill(-1.0);
+    for (int k = 0; k < GRID_CELLS; ++k)
+        if (shown[k]) centreRed[k] = shot.at(static_cast<int>(sx[k] / n[k]), static_cast<int>(sy[k] / n[k])).r;
+}
+
+Reading::Reading(const Screen& layout) : lens(layout.view()), screen(&layout) {}
+
+double Reading::activityOf(int i, int j) const {
+    const int k = ::cellAt(i, j);
+    return count[k] ? sum[k] / count[k] : 0.0;
+}
+
+int Reading::redAt(int x, int y) const {
+    const probe::Region& c = lens.canvas();
+    if (x < c.x || y < c.y || x >= c.x + c.width || y >= c.y + c.height ||
+        (picture && (x < 0 || y < 0 || x >= picture->width() || y >= picture->height())))
+        throw std::runtime_error("flat view: a pixel outside the canvas");
+    if (picture) return picture->at(x, y).r;
+    const int k = screen->cellShownAt(x, y);
+    return k < 0 ? 0 : screen->red[k];
+}
+
+Screen::Screen(const View& view) : lens(view) {
+    const probe::Region& c = view.canvas();
+    shown.assign(static_cast<size_t>(c.width) * c.height, -1);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const int k = indexOf(view.shownAt(c.x + x, c.y + y));
+            shown[static_cast<size_t>(y) * c.width + x] = k;
+            if (k >= 0) ++pixels[k];
+        }
+}
+
+probe::Picture Screen::draw(const WaveField& field) const {
+    const probe::Region& c = lens.canvas();
+    probe::Picture picture(c.width, c.height);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const int k = shown[static_cast<size_t>(y) * c.width + x];
+            if (k >= 0) picture.set(x, y, cellColour(field.displacement[k], (field.cellFlags[k] & CELL_WALL) != 0));
+        }
+    return picture;
+}
+
+int Screen::cellShownAt(int x, int y) const {
+    const probe::Region& c = lens.canvas();
+    if (x < c.x || y < c.y || x >= c.x + c.width || y >= c.y + c.height) return -1;
+    return shown[static_cast<size_t>(y - c.y) * c.width + (x - c.x)];
+}
+
+Reading Screen::show(const WaveField& field) const {
+    Reading r(*this);
+    for (int k = 0; k < GRID_CELLS; ++k) {
+        const probe::Rgb colour = cellColour(field.displacement[k], (field.cellFlags[k] & CELL_WALL) != 0);
+        red[k] = colour.r;
+        r.centreRed[k] = pixels[k] ? colour.r : -1.0;
+        const double a = activity(colour);
+        if (a < 0 || !pixels[k]) continue;
+        r.count[k] = pixels[k];
+        r.sum[k] = a * pixels[k];
+    }
+    return r;
+}
+
+std::vector<double> cellActivity(const Reading& reading, const std::vector<Cell>& cells) {
     std::vector<double> result;
     for (const Cell& cell : cells) {
-        int cx = 0, cy = 0;
-        view.pixelShowing(cell, cx, cy);
-        const int reach = 2 + view.canvas().height / 60;  // a little more than a cell
-        double sum = 0;
-        long count = 0;
-        for (int y = cy - reach; y <= cy + reach; ++y)
-            for (int x = cx - reach; x <= cx + reach; ++x) {
-                if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height()) continue;
-                const Cell at = view.shownAt(x, y);
-                if (at.i != std::floor(cell.i) || at.j != std::floor(cell.j)) continue;
-                const double a = activity(picture.at(x, y));
-                if (a < 0) continue;
-                sum += a;
-                ++count;
-            }
-        result.push_back(count ? sum / count : 0.0);
+        const int k = indexOf({std::floor(cell.i), std::floor(cell.j)});
+        if (k < 0) throw std::invalid_argument("flat view: a cell outside the field");
+        result.push_back(reading.activityOf(k / GRID_N, k % GRID_N));
     }
     return result;
 }
 
-Contrast nodalLines(const probe::Picture& picture, const View& view, Cell a, Cell b, bool opposite, double rmin,
-                    double rmax, double rowMin, double rowMax, double sector) {
+Contrast nodalLines(const Reading& reading, Cell a, Cell b, Phase phase, double rmin, double rmax, Span columns,
+                    Span rows, double sector) {
+    const double offset = phase == Phase::OPPOSITE ? 0.5 : 0.0;  // of a period between the swings
     const Cell mid{(a.i + b.i) / 2, (a.j + b.j) / 2};
     const double length = distance(a, b);
     const double ui = (b.i - a.i) / length, uj = (b.j - a.j) / length;
-    Contrast c = contrast(picture, view, [&](const Cell& p) {
-        if (p.j < rowMin || p.j > rowMax) return -1;
+    Contrast c = contrast(reading, [&](const Cell& p) {
+        if (!columns.holds(p.i) || !rows.holds(p.j)) return -1;
         const double r = distance(p, mid);
         if (r < rmin || r > rmax) return -1;
         if (std::fabs((p.i - mid.i) * ui + (p.j - mid.j) * uj) > r * sector) return -1;
-        const double delta = std::fabs(distance(p, a) - distance(p, b)) / WAVELENGTH + (opposite ? 0.5 : 0.0);
+        const double delta = (distance(p, a) - distance(p, b)) / WAVELENGTH + offset;
         const double frac = delta - std::floor(delta);
         if (std::fabs(frac - 0.5) < BAND) return 0;
         if (frac < BAND || frac > 1 - BAND) return 1;
         return -1;
     });
     c.ratio = ratio(c.second, c.first);
+    c.difference = c.second - c.first;
     return c;
 }
 
-Contrast fan(const probe::Picture& picture, const View& view, Cell opening, double rmin, double rmax) {
-    Contrast c = contrast(picture, view, [&](const Cell& p) {
+Contrast fan(const Reading& reading, Cell opening, double rmin, double rmax) {
+    Contrast c = contrast(reading, [&](const Cell& p) {
         if (p.j < opening.j + 2) return -1;
         const double r = distance(p, opening);
         if (r < rmin || r > rmax) return -1;
@@ -253,20 +358,17 @@ Contrast fan(const probe::Picture& picture, const View& view, Cell opening, doub
         return -1;
     });
     c.ratio = ratio(c.second, c.first);
+    c.difference = c.second - c.first;
     return c;
 }
 
-double ringCorrelation(const probe::Picture& picture, const View& view, Cell opening, double degrees, double rmin,
-                       double rmax) {
+double ringCorrelation(const Reading& reading, Cell opening, double degrees, double rmin, double rmax) {
     // The red's signed distance from calm water at a cell position.
     auto red = [&](const Cell& at) {
         // The pixel in the middle of the square where the cell nearest `at` shows.
         double x = 0, y = 0;
-        view.pixelOf({at.i - 0.5, at.j + 0.5}, x, y);
-        const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
-        if (px < 0 || py < 0 || px >= picture.width() || py >= picture.height())
-            throw std::runtime_error("flat view: a ray leaves the picture");
-        return picture.at(px, py).r - CALM_RED;
+        reading.view().pixelOf({at.i - 0.5, at.j + 0.5}, x, y);
+        return reading.redAt(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))) - CALM_RED;
     };
     auto profile = [&](double radians) {
         std::vector<double> values;
@@ -292,141 +394,124 @@ double ringCorrelation(const probe::Picture& picture, const View& view, Cell ope
     return std::min(correlation(ahead, profile(-side)), correlation(ahead, profile(side)));
 }
 
-Contrast shadow(const probe::Picture& picture, const View& view, Cell source, double wallRow, double halfGap,
-                double rmin, double rmax) {
-    const double wallDistance = wallRow - source.j;
-    Contrast c = contrast(picture, view, [&](const Cell& p) {
-        if (p.j < wallRow + 2) return -1;
+Contrast shadow(const Reading& reading, Cell source, Cell opening, double halfGap, double rmin, double rmax) {
+    const double wallDistance = opening.j - source.j;
+    Contrast c = contrast(reading, [&](const Cell& p) {
+        if (p.j < opening.j + 2) return -1;
         const double rho = distance(p, source);
         if (rho < wallDistance + rmin || rho > wallDistance + rmax) return -1;
-        const double widening = (p.j - source.j) / wallDistance, off = std::fabs(p.i - source.i);
+        // Across the cone of rays from the source through the opening, from its axis.
+        const double widening = (p.j - source.j) / wallDistance;
+        const double off = std::fabs(p.i - (source.i + (opening.i - source.i) * widening));
         if (off < (halfGap - LIT_INSET) * widening) return 0;
         if (off > (halfGap + SHADOW_OUTSET) * widening + SHADOW_CLEARANCE) return 1;
         return -1;
     });
     c.ratio = ratio(c.first, c.second);
+    c.difference = c.first - c.second;
     return c;
 }
 
-namespace {
-
-const char USAGE[] =
-    "usage: plimo_probe flat canvas WINDOW\n"
-    "       plimo_probe flat point CANVAS I,J...\n"
-    "       plimo_probe flat cells|colour SOURCE CANVAS I,J...\n"
-    "       plimo_probe flat watch WINDOW CANVAS LEVEL SECONDS I,J...\n"
-    "       plimo_probe flat nodes SOURCE CANVAS I,J I,J same|opposite RMIN RMAX ROWMIN ROWMAX SECTOR\n"
-    "       plimo_probe flat fan SOURCE CANVAS I,J RMIN RMAX\n"
-    "       plimo_probe flat rings SOURCE CANVAS I,J DEGREES RMIN RMAX\n"
-    "       plimo_probe flat shadow SOURCE CANVAS I,J WALLROW HALFGAP RMIN RMAX";
 Cell parseCell(const std::string& text) {
     Cell c;
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%lf,%lf%c", &c.i, &c.j, &tail) != 2) throw std::invalid_argument("bad cell (want I,J): " + text);
+    if (std::sscanf(text.c_str(), "%lf,%lf%c", &c.i, &c.j, &tail) != 2)
+        throw std::invalid_argument("bad cell (want I,J): " + text);
     return c;
 }
 
-double number(const std::string& text) {
+double parseNumber(const std::string& text) {
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
     if (end == text.c_str() || *end) throw std::invalid_argument("bad number: " + text);
     return v;
 }
 
-void print(const Contrast& c) { std::printf("%.1f %.1f %.2f\n", c.first, c.second, c.ratio); }
+Span parseSpan(const std::string& text) {
+    Span s;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%lf-%lf%c", &s.first, &s.last, &tail) != 2 || s.last < s.first)
+        throw std::invalid_argument("bad span (want FIRST-LAST): " + text);
+    return s;
+}
 
-/// Pause between two looks at the screen while watching.
-constexpr std::chrono::milliseconds WATCH_INTERVAL{10};
+namespace {
 
-// Looks at the canvas of `window` until one of `cells` shows more than `level`
-// of activity (0: printed with the activities) or `seconds` pass (1). One
-// process for the whole wait, so the moment is seen within milliseconds even
-// on a busy machine, where starting a process per look takes tenths of a second.
-int watch(Window window, const probe::Region& canvas, double level, double seconds, const std::vector<Cell>& cells) {
-    Display* d = probe::display();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    do {
-        const probe::Region at = probe::windowArea(d, window);
-        const probe::Region grabbed{at.x + canvas.x, at.y + canvas.y, canvas.width, canvas.height};
-        const probe::Picture picture = probe::Picture::grab(d, grabbed);
-        const View view({0, 0, canvas.width, canvas.height});
-        const std::vector<double> a = cellActivity(picture, view, cells);
-        if (*std::max_element(a.begin(), a.end()) > level) {
-            for (size_t k = 0; k < a.size(); ++k) std::printf(k ? " %.1f" : "%.1f", a[k]);
-            std::printf("\n");
-            return 0;
-        }
-        std::this_thread::sleep_for(WATCH_INTERVAL);
-    } while (std::chrono::steady_clock::now() < end);
-    std::fprintf(stderr, "plimo_probe: no wave at the watched cells within %g s\n", seconds);
-    return 1;
+/// Each measure's name and the number of its arguments.
+struct MeasureForm {
+    const char* name;
+    size_t arguments;
+};
+constexpr MeasureForm MEASURES[] = {{"nodes", 8}, {"fan", 3}, {"rings", 4}, {"shadow", 5}};
+constexpr const char* VALUE_NAMES[] = {"first", "second", "ratio", "levels"};
+
+Phase phaseOf(const std::string& word) {
+    if (word == "same") return Phase::SAME;
+    if (word == "opposite") return Phase::OPPOSITE;
+    throw std::invalid_argument("nodes: want same or opposite, not " + word);
 }
 
 }  // namespace
 
-int command(const std::vector<std::string>& args) {
-    const std::string verb = args.empty() ? "" : args[0];
-    const size_t n = args.size();
-    if (verb == "canvas" && n == 2) {
-        const probe::Region r = findCanvas(probe::display(), probe::parseWindow(args[1]));
-        std::printf("%dx%d+%d+%d\n", r.width, r.height, r.x, r.y);
-        return 0;
+Expectation Expectation::parse(const std::vector<std::string>& args, size_t& at) {
+    if (at >= args.size()) throw std::invalid_argument("want a measure (nodes, fan, rings or shadow)");
+    size_t arity = 0;
+    for (const MeasureForm& form : MEASURES)
+        if (args[at] == form.name) arity = form.arguments;
+    if (!arity) throw std::invalid_argument("unknown measure: " + args[at]);
+    if (at + 1 + arity + 3 > args.size()) throw std::invalid_argument("measure " + args[at] + ": too few words");
+    Expectation e;
+    e.words.assign(args.begin() + static_cast<long>(at), args.begin() + static_cast<long>(at + 1 + arity));
+    at += 1 + arity;
+    const std::string& value = args[at++];
+    if (value == "first") e.value = FIRST;
+    else if (value == "second") e.value = SECOND;
+    else if (value == "ratio") e.value = RATIO;
+    else if (value == "levels") e.value = LEVELS_APART;
+    else throw std::invalid_argument("want first, second, ratio or levels, not " + value);
+    const std::string& op = args[at++];
+    if (op != ">=" && op != "<=") throw std::invalid_argument("want >= or <=, not " + op);
+    e.atLeast = op == ">=";
+    e.bound = parseNumber(args[at++]);
+    if (e.words[0] == "nodes") phaseOf(e.words[3]);
+    if (e.words[0] == "rings" && e.value != RATIO) throw std::invalid_argument("rings: only its ratio is bounded");
+    return e;
+}
+
+Contrast Expectation::measure(const Reading& reading) const {
+    const std::vector<std::string>& w = words;
+    auto n = [&](size_t k) { return parseNumber(w[k]); };
+    if (w[0] == "nodes")
+        return nodalLines(reading, parseCell(w[1]), parseCell(w[2]), phaseOf(w[3]), n(4), n(5), parseSpan(w[6]),
+                          parseSpan(w[7]), n(8));
+    if (w[0] == "fan") return fan(reading, parseCell(w[1]), n(2), n(3));
+    if (w[0] == "shadow") return shadow(reading, parseCell(w[1]), parseCell(w[2]), n(3), n(4), n(5));
+    Contrast c;
+    c.ratio = ringCorrelation(reading, parseCell(w[1]), n(2), n(3), n(4));
+    return c;
+}
+
+double Expectation::valueOf(const Contrast& c) const {
+    switch (value) {
+    case FIRST: return c.first;
+    case SECOND: return c.second;
+    case RATIO: return c.ratio;
+    case LEVELS_APART: return c.difference;
     }
-    if (verb == "point" && n >= 3) {
-        const View view(probe::parseRegion(args[1]));
-        for (size_t k = 2; k < n; ++k) {
-            double x = 0, y = 0;
-            view.pixelOf(parseCell(args[k]), x, y);
-            std::printf(k == 2 ? "%d %d" : " %d %d", static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
-        }
-        std::printf("\n");
-        return 0;
-    }
-    if (verb == "watch" && n >= 6) {
-        std::vector<Cell> cells;
-        for (size_t k = 5; k < n; ++k) cells.push_back(parseCell(args[k]));
-        return watch(probe::parseWindow(args[1]), probe::parseRegion(args[2]), number(args[3]), number(args[4]), cells);
-    }
-    if (n < 4) throw std::invalid_argument(USAGE);
-    const probe::Picture picture = probe::pictureOf(args[1]);
-    const View view(probe::parseRegion(args[2]));
-    if (verb == "cells" || verb == "colour") {
-        std::vector<Cell> cells;
-        for (size_t k = 3; k < n; ++k) cells.push_back(parseCell(args[k]));
-        if (verb == "cells") {
-            const std::vector<double> a = cellActivity(picture, view, cells);
-            for (size_t k = 0; k < a.size(); ++k) std::printf(k ? " %.1f" : "%.1f", a[k]);
-        } else {
-            for (size_t k = 0; k < cells.size(); ++k) {
-                int x = 0, y = 0;
-                view.pixelShowing(cells[k], x, y);
-                const probe::Rgb c = picture.at(x, y);
-                std::printf(k ? " srgb(%d,%d,%d)" : "srgb(%d,%d,%d)", c.r, c.g, c.b);
-            }
-        }
-        std::printf("\n");
-        return 0;
-    }
-    if (verb == "nodes" && n == 11) {
-        if (args[5] != "same" && args[5] != "opposite") throw std::invalid_argument(USAGE);
-        print(nodalLines(picture, view, parseCell(args[3]), parseCell(args[4]), args[5] == "opposite", number(args[6]),
-                         number(args[7]), number(args[8]), number(args[9]), number(args[10])));
-        return 0;
-    }
-    if (verb == "fan" && n == 6) {
-        print(fan(picture, view, parseCell(args[3]), number(args[4]), number(args[5])));
-        return 0;
-    }
-    if (verb == "rings" && n == 7) {
-        std::printf("%.2f\n", ringCorrelation(picture, view, parseCell(args[3]), number(args[4]), number(args[5]),
-                                              number(args[6])));
-        return 0;
-    }
-    if (verb == "shadow" && n == 8) {
-        print(shadow(picture, view, parseCell(args[3]), number(args[4]), number(args[5]), number(args[6]), number(args[7])));
-        return 0;
-    }
-    throw std::invalid_argument(USAGE);
+    return c.ratio;
+}
+
+bool Expectation::holds(const Contrast& c) const {
+    const double v = valueOf(c);
+    return atLeast ? v >= bound : v <= bound;
+}
+
+std::string Expectation::text() const {
+    std::string t;
+    for (const std::string& w : words) t += w + " ";
+    char tail[64];
+    std::snprintf(tail, sizeof tail, "%s %s %g", VALUE_NAMES[value], atLeast ? ">=" : "<=", bound);
+    return t + tail;
 }
 
 }  // namespace flat

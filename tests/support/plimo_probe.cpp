@@ -20,8 +20,6 @@
 //   plimo_probe bbox SOURCE GEOM COLOUR FUZZ
 //                                         the box (WxH+X+Y) of the region's pixels near COLOUR
 //   plimo_probe pixel SOURCE X Y          one pixel, as srgb(R,G,B)
-//   plimo_probe flat VERB ...             the flat view's cells and the lesson's
-//                                         measures of them (FlatView.h, FlatView.cpp)
 //
 // PATTERN is a POSIX extended regular expression (WindowSearch.h); windows are
 // printed as decimal ids, as xdotool prints them. SOURCE is a PNG file, or
@@ -30,7 +28,6 @@
 // separated by spaces. Exit code 0; 1 when wait-window timed out or bbox found
 // nothing, 3 when the process wait-window watched ended first; 2 on a usage or
 // X error (with a message).
-#include "FlatView.h"
 #include "ScreenProbe.h"
 #include "WindowSearch.h"
 
@@ -152,7 +149,6 @@ int run(const std::string& command, const std::vector<std::string>& args) {
         std::printf("srgb(%d,%d,%d)\n", c.r, c.g, c.b);
         return 0;
     }
-    if (command == "flat") return flat::command(args);
     throw std::invalid_argument("usage: plimo_probe COMMAND ... (the commands are listed at the head of its source)");
 }
 
