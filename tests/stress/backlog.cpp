@@ -23,6 +23,7 @@
 //
 // Exit code 0 if every check held (or the table was measured), 1 on a failed
 // check, 2 on a usage or setup error.
+#include "Check.h"
 #include "Positions.h"
 #include "Program.h"
 #include "Rng.h"
@@ -71,17 +72,6 @@ constexpr int DEFAULT_ROUNDS = 3;
 constexpr int DEFAULT_LIMIT_S = 300;          ///< a backlog not worked off by then is reported as such
 constexpr int END_POLL_MS = 5;                ///< between two looks at a program that is ending
 const std::vector<long> DEFAULT_SIZES = {1000, 4000, 16000, 64000};
-
-using Clock = std::chrono::steady_clock;
-
-long msSince(Clock::time_point start) {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
-
-/// A failed check, said in the test's words.
-struct CheckFailed : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 /// Options of the run.
 struct Options {
@@ -200,7 +190,7 @@ public:
             driver.sync();  // reads the window's end, if it came
             if (driver.gone() || !program.running()) return msSince(start);
             if (msSince(start) >= ms) return -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(END_POLL_MS));
+            sleepMs(END_POLL_MS);
         }
     }
 
@@ -209,7 +199,7 @@ public:
         const auto start = Clock::now();
         while (program.running()) {
             if (msSince(start) >= ms) return -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(END_POLL_MS));
+            sleepMs(END_POLL_MS);
         }
         return msSince(start);
     }

@@ -24,6 +24,7 @@
 // by default the folder logs/ beside the driver in the build tree.
 // Prints what each burst took and ends with one line. Exit code 0 if every
 // check held, 1 on a failed check, 2 on a usage or setup error.
+#include "Check.h"
 #include "Positions.h"
 #include "Program.h"
 #include "Rng.h"
@@ -151,21 +152,6 @@ struct Input {
 };
 using Inputs = std::vector<Input>;
 
-/// A failed check: what was expected, said in the test's words.
-struct CheckFailed : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-using Clock = std::chrono::steady_clock;
-
-// Milliseconds since `start`.
-long msSince(Clock::time_point start) {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
-
-void sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 /// The other X client: a small window of its own, far from the program's, that
 /// must get a click after every burst, and a reader of screen pixels.
